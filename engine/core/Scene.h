@@ -1,0 +1,120 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace Velmor {
+
+class World;
+
+// Owns the objects of one loaded scene and runs their steps. Objects created or
+// destroyed during a pass are applied between passes: a new component joins the
+// next pass; a destroyed object stops getting calls at once and is freed in the
+// frame's destroy step. Main thread only.
+class Scene {
+public:
+    Scene(World& world, std::string name);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    // Frees every object (each component gets OnDestroy).
+    ~Scene();
+
+    World& GetWorld() const { return *_world; }
+    const std::string& Name() const { return _name; }
+    int BuildIndex() const { return _buildIndex; }
+    void SetBuildIndex(int index) { _buildIndex = index; }
+
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Copies `original` with its whole subtree and every component's authored
+    // fields; references into the copied tree point at the copies. The copy is
+    // placed at the given world position and rotation (the original's local ones
+    // when omitted) under `parent` (root when nullptr). Throws std::logic_error
+    // for a component type that is not registered.
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    // Marks `object` and its subtree destroyed after `delaySeconds` of game time
+    // (0: at this frame's destroy step). Destroying twice keeps the earlier time.
+    void Destroy(GameObject& object, float delaySeconds = 0.0f);
+    // Removes one component at this frame's destroy step.
+    void Destroy(Component& component);
+
+    // Components of type T on objects active in the hierarchy (all objects with
+    // `includeInactive`), in creation order. Disabled components count.
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : _components) {
+            if (c->_destroyed || c->_owner->_destroying) continue;
+            if (auto* t = dynamic_cast<T*>(c)) {
+                if (includeInactive || c->_owner->ActiveInHierarchy()) out.push_back(t);
+            }
+        }
+        return out;
+    }
+    template <class T>
+    T* Find(bool includeInactive = false) const {
+        for (Component* c : _components) {
+            if (c->_destroyed || c->_owner->_destroying) continue;
+            if (auto* t = dynamic_cast<T*>(c)) {
+                if (includeInactive || c->_owner->ActiveInHierarchy()) return t;
+            }
+        }
+        return nullptr;
+    }
+    // The object at a path of names from a root ("Hotel/Hall/Reception"), active or not.
+    GameObject* FindObject(const std::string& path) const;
+    const std::vector<Transform*>& RootTransforms() const { return _roots; }
+    size_t ObjectCount() const { return _objects.size(); }
+    const std::vector<Component*>& AllComponents() const { return _components; }
+
+    // While a batch is open, new components wait for their Awake until EndBatch
+    // (loaders fill authored fields first). Batches nest.
+    void BeginBatch() { ++_batchDepth; }
+    void EndBatch();
+
+    // Frame passes, called by the World in the documented order.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    // Frees objects whose destroy time has come.
+    void RunDestroys();
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    std::vector<Transform*>& MutableRootTransforms() { return _roots; }
+    void Register(Component& c);
+    void Awaken(Component& c);
+    void MarkDestroying(GameObject& object);
+    void FreeMarked();
+    template <class F>
+    void ForEachActive(F&& call);
+
+    World* _world;
+    std::string _name;
+    int _buildIndex = -1;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Transform*> _roots;
+    std::vector<Component*> _components;  // creation order
+    std::vector<Component*> _pendingAwake;
+    std::vector<Component*> _pendingStart;
+    struct Scheduled {
+        Ref<GameObject> object;
+        double at;
+    };
+    std::vector<Scheduled> _scheduled;
+    std::vector<Component*> _componentsToRemove;
+    int _batchDepth = 0;
+    bool _freeing = false;
+};
+
+}  // namespace Velmor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Velmor {
+
+// Integer and string values by key. Reads see writes at once; a durable store
+// commits the writes of one frame together when the loop calls Commit().
+// Main thread only.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    // A missing key (or one holding the other kind) reads as the fallback.
+    virtual int GetInt(const std::string& key, int fallback = 0) const = 0;
+    virtual std::string GetString(const std::string& key, const std::string& fallback = {}) const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+
+    // Every key in ascending order, for tools such as `bellhop save show`.
+    virtual std::vector<std::string> Keys() const = 0;
+    // The integer or string under `key`, whichever it holds; nullopt when missing.
+    struct Value {
+        bool isString = false;
+        int intValue = 0;
+        std::string stringValue;
+    };
+    virtual std::optional<Value> Get(const std::string& key) const = 0;
+
+    // Ends the frame's batch of writes. `durable` asks for the commit to reach
+    // the disk before returning (used for the commit that carries a progress save).
+    virtual void Commit(bool durable = false) = 0;
+    // Asks that the next Commit be durable; saves call this.
+    virtual void RequestDurableCommit() = 0;
+
+    // The file the store lives in, or empty for a store kept in memory.
+    virtual std::string FilePath() const { return {}; }
+};
+
+}  // namespace Velmor
