@@ -15,7 +15,8 @@ public:
 
     // A missing key (or one holding the other kind) reads as the fallback.
     virtual int GetInt(const std::string& key, int fallback = 0) const = 0;
-    virtual std::string GetString(const std::string& key, const std::string& fallback = {}) const = 0;
+    virtual std::string GetString(const std::string& key,
+                                  const std::string& fallback = {}) const = 0;
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual bool HasKey(const std::string& key) const = 0;

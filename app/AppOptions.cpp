@@ -1,0 +1,141 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <sstream>
+
+namespace Bellhop {
+namespace {
+
+constexpr int kUsageError = 2;
+
+class BadValue : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Whole decimal numbers only: no sign, no blanks, no trailing text.
+std::uint64_t ParseWholeNumber(const std::string& option, const std::string& text,
+                               std::uint64_t low, std::uint64_t high, const char* meaning) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digitsOnly || error != std::errc() || stop != end || value < low || value > high) {
+        throw BadValue(option + " expects " + meaning + " from " + std::to_string(low) + " to " +
+                       std::to_string(high) + ", not \"" + text + "\"");
+    }
+    return value;
+}
+
+std::string OneLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+ParsedCommandLine UsageError(const std::string& message) {
+    ParsedCommandLine result;
+    result.ExitCode = kUsageError;
+    result.Error = "bellhop: " + OneLine(message) + " (see bellhop --help)\n";
+    return result;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
+    CLI::App app{"Bellhop: run a small hotel. Without a command, plays the game.", "bellhop"};
+    app.fallthrough();
+    app.set_version_flag("--version", std::string("bellhop ") + BELLHOP_VERSION,
+                         "Print the version and exit");
+
+    std::string dataDir;
+    std::string frames;
+    std::string seed;
+    bool printPaths = false;
+    bool headless = false;
+    bool json = false;
+    bool yes = false;
+    app.add_option("--data-dir", dataDir,
+                   "Keep everything the game writes under DIR (created when missing)")
+        ->type_name("DIR");
+    app.add_flag("--print-paths", printPaths, "Print the folders the game uses and exit");
+    app.add_flag("--headless", headless, "Run without a window at a fixed frame time");
+    app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
+    app.add_option("--seed", seed, "Seed for every gameplay roll, so a run repeats")
+        ->type_name("N");
+
+    CLI::App* save = app.add_subcommand("save", "Inspect or delete the saved progress");
+    save->require_subcommand(1);
+    CLI::App* show =
+        save->add_subcommand("show", "Print every key of the store and the progress record");
+    show->add_flag("--json", json, "Print one JSON object instead of text");
+    CLI::App* reset = save->add_subcommand("reset", "Delete all saved progress");
+    reset->add_flag("--yes", yes, "Confirm the deletion");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            std::ostringstream out;
+            std::ostringstream err;
+            ParsedCommandLine result;
+            result.ExitCode = app.exit(e, out, err);
+            result.Output = out.str();
+            result.Error = err.str();
+            return result;
+        }
+        return UsageError(e.what());
+    }
+
+    AppOptions options;
+    try {
+        if (app.count("--data-dir") > 0) {
+            if (dataDir.empty()) {
+                throw BadValue("--data-dir expects a folder, not an empty value");
+            }
+            options.DataDir = std::filesystem::path(dataDir);
+        }
+        if (app.count("--frames") > 0) {
+            options.Frames = static_cast<std::int64_t>(ParseWholeNumber(
+                "--frames", frames, 1, AppOptions::kMaxFrames, "a number of frames"));
+        }
+        if (app.count("--seed") > 0) {
+            options.Seed = static_cast<std::uint32_t>(
+                ParseWholeNumber("--seed", seed, 0, UINT32_MAX, "a whole number"));
+        }
+    } catch (const BadValue& e) {
+        return UsageError(e.what());
+    }
+    options.Headless = headless;
+    options.Json = json;
+    options.Yes = yes;
+
+    bool runOptions = headless || options.Frames || options.Seed;
+    if (save->parsed()) {
+        if (runOptions || printPaths) {
+            return UsageError(
+                "--headless, --frames, --seed and --print-paths do not go with `save`");
+        }
+        options.Command = show->parsed() ? AppCommand::SaveShow : AppCommand::SaveReset;
+    } else if (printPaths) {
+        if (runOptions) {
+            return UsageError(
+                "--print-paths prints the folders and exits; leave out --headless, --frames and "
+                "--seed");
+        }
+        options.Command = AppCommand::PrintPaths;
+    }
+    ParsedCommandLine result;
+    result.Options = std::move(options);
+    return result;
+}
+
+}  // namespace Bellhop

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/platform/DataPaths.h"
+
+namespace Bellhop {
+
+enum class AppCommand {
+    Play,        // run the game (window, or headless)
+    PrintPaths,  // --print-paths
+    SaveShow,    // save show [--json]
+    SaveReset,   // save reset --yes
+};
+
+// What the command line asked for, checked.
+struct AppOptions {
+    static constexpr std::int64_t kMaxFrames = 1'000'000'000;
+
+    AppCommand Command = AppCommand::Play;
+    std::optional<std::filesystem::path> DataDir;
+    bool Headless = false;
+    // Frames to run before stopping; nullopt runs until the goal or the window closes.
+    std::optional<std::int64_t> Frames;
+    std::optional<std::uint32_t> Seed;
+    bool Json = false;
+    bool Yes = false;
+    // Filled by main once the folders are chosen (from DataDir or the environment).
+    Velmor::DataPaths Paths;
+};
+
+// The outcome of parsing: options to run with, or text to print and an exit code
+// (0 after --help and --version, 2 for bad usage with a one-line message).
+struct ParsedCommandLine {
+    std::optional<AppOptions> Options;
+    int ExitCode = 0;
+    std::string Output;
+    std::string Error;
+};
+
+ParsedCommandLine ParseAppOptions(int argc, const char* const* argv);
+
+}  // namespace Bellhop

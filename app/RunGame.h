@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/AppOptions.h"
+
+namespace Bellhop {
+
+// Plays the game with `options` (its Paths filled and created). Returns the exit
+// status: 0 success, 1 a run that ended without reaching its goal.
+int RunGame(const AppOptions& options);
+
+}  // namespace Bellhop

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace Velmor {
+
+// A folder that cannot be chosen or created; the message says what to fix.
+class DataPathsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where the game writes: the data folder (progress store, analytics log,
+// screenshots), the settings folder and the state folder (logs). All paths are
+// absolute.
+struct DataPaths {
+    static constexpr const char* kAppFolder = "bellhop";
+    static constexpr const char* kStoreFileName = "progress.db";
+
+    std::filesystem::path DataFolder;
+    std::filesystem::path ConfigFolder;
+    std::filesystem::path StateFolder;
+
+    std::filesystem::path StoreFile() const { return DataFolder / kStoreFileName; }
+
+    // Reads an environment variable; nullopt when it is not set.
+    using Environment = std::function<std::optional<std::string>(const std::string& name)>;
+
+    // The folders for `dataDir` (everything under it: the data in DIR itself,
+    // settings in DIR/config, logs in DIR/state) or, without it, from the XDG
+    // base-directory variables, where an empty or relative value counts as unset
+    // and HOME gives the defaults. Throws DataPathsError when no home is known.
+    static DataPaths Resolve(const std::optional<std::filesystem::path>& dataDir,
+                             const Environment& environment);
+    // Resolve against this process's environment; a missing HOME falls back to
+    // the account's home folder.
+    static DataPaths ForThisProcess(const std::optional<std::filesystem::path>& dataDir);
+
+    // Creates each missing folder (and missing parents) with mode 0700; folders
+    // that already exist are left as they are. Throws DataPathsError.
+    void CreateFolders() const;
+};
+
+}  // namespace Velmor

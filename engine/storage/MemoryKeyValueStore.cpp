@@ -1,0 +1,59 @@
+#include "engine/storage/MemoryKeyValueStore.h"
+
+namespace Velmor {
+
+int MemoryKeyValueStore::GetInt(const std::string& key, int fallback) const {
+    auto it = _values.find(key);
+    return it != _values.end() && !it->second.isString ? it->second.intValue : fallback;
+}
+
+std::string MemoryKeyValueStore::GetString(const std::string& key,
+                                           const std::string& fallback) const {
+    auto it = _values.find(key);
+    return it != _values.end() && it->second.isString ? it->second.stringValue : fallback;
+}
+
+void MemoryKeyValueStore::SetInt(const std::string& key, int value) {
+    _values[key] = Value{false, value, {}};
+}
+
+void MemoryKeyValueStore::SetString(const std::string& key, const std::string& value) {
+    _values[key] = Value{true, 0, value};
+}
+
+bool MemoryKeyValueStore::HasKey(const std::string& key) const {
+    return _values.contains(key);
+}
+
+void MemoryKeyValueStore::DeleteKey(const std::string& key) {
+    _values.erase(key);
+}
+
+void MemoryKeyValueStore::DeleteAll() {
+    _values.clear();
+}
+
+std::vector<std::string> MemoryKeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_values.size());
+    for (const auto& [key, value] : _values) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+std::optional<KeyValueStore::Value> MemoryKeyValueStore::Get(const std::string& key) const {
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void MemoryKeyValueStore::Commit(bool durable) {
+    ++_commitCount;
+    _lastCommitDurable = durable || _durableRequested;
+    _durableRequested = false;
+}
+
+}  // namespace Velmor

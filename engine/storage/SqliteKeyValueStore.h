@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/storage/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Velmor {
+
+// The store's file cannot be used; the message names the file and what to do.
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The progress store: one SQLite file. Writes are held by the store until
+// Commit(), which writes the whole batch in one transaction, so a crash loses at
+// most the frame in flight and never half of one; reads see the held writes at
+// once. Journal: WAL with synchronous=NORMAL, and synchronous=FULL for a durable
+// commit. The file carries kApplicationId and kSchemaVersion so that another
+// program's file or a newer game's file is recognised. Main thread only.
+class SqliteKeyValueStore final : public KeyValueStore {
+public:
+    static constexpr std::int32_t kApplicationId = 0x42484F50;
+    static constexpr int kSchemaVersion = 1;
+
+    // Opens the store at `file`, creating it when missing. A file that is not a
+    // database, is damaged, belongs to another program or to a newer version is
+    // first moved aside (renamed with a time stamp, never replacing a file) with
+    // one logged warning naming the moved file, and a fresh store is made.
+    // Throws StorageError when the file cannot be opened or created.
+    static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file);
+
+    // Opens an existing store for tools, changing nothing on disk: no file is
+    // created, stamped or moved. Returns nullptr when there is no store yet (no
+    // file, or an empty one). Throws StorageError when the file is not a
+    // readable store of this game.
+    static std::unique_ptr<SqliteKeyValueStore> OpenExisting(const std::filesystem::path& file);
+
+    // Writes not yet committed are discarded, as a crash would.
+    ~SqliteKeyValueStore() override;
+    SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+    SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+    int GetInt(const std::string& key, int fallback = 0) const override;
+    std::string GetString(const std::string& key, const std::string& fallback = {}) const override;
+    void SetInt(const std::string& key, int value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    std::vector<std::string> Keys() const override;
+    std::optional<Value> Get(const std::string& key) const override;
+    // A commit that fails (disk full, file locked by another program) keeps the
+    // batch, which the next Commit tries again; LastError() says why.
+    void Commit(bool durable = false) override;
+    void RequestDurableCommit() override { _durableRequested = true; }
+    std::string FilePath() const override { return _file.string(); }
+
+    // Where a file found unusable at Open was moved; empty when none was.
+    const std::filesystem::path& MovedAsideFile() const { return _movedAside; }
+    // Empty when the last Commit succeeded.
+    const std::string& LastError() const { return _lastError; }
+    bool HasPendingWrites() const { return _pendingDeleteAll || !_pending.empty(); }
+
+private:
+    struct Statements;
+
+    SqliteKeyValueStore(sqlite3* db, std::filesystem::path file);
+    void Prepare();
+    void SetSynchronous(bool full);
+    bool ApplyPending();
+    std::optional<Value> ReadCommitted(const std::string& key) const;
+
+    sqlite3* _db = nullptr;
+    std::filesystem::path _file;
+    std::filesystem::path _movedAside;
+    std::unique_ptr<Statements> _statements;
+    // The frame's writes by key; nullopt marks a deletion.
+    std::map<std::string, std::optional<Value>> _pending;
+    bool _pendingDeleteAll = false;
+    bool _durableRequested = false;
+    bool _synchronousFull = false;
+    std::string _lastError;
+};
+
+}  // namespace Velmor

@@ -1,0 +1,172 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "engine/storage/SqliteKeyValueStore.h"
+#include "framework/PlayerData.h"
+#include "framework/ProgressStore.h"
+#include "tests/engine/storage/ScratchFolder.h"
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built game binary with `args`; stdout and stderr go to files so that
+// neither pipe can fill up and stall the child.
+RunResult RunBellhop(const std::vector<std::string>& args) {
+    ScratchFolder capture;
+    std::string outPath = (capture / "out").string();
+    std::string errPath = (capture / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> argv;
+    std::string binary = BELLHOP_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    RunResult result;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        ADD_FAILURE() << "cannot start " << binary;
+        return result;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ScratchFolder::Read(outPath);
+    result.err = ScratchFolder::Read(errPath);
+    return result;
+}
+
+TEST(CommandLine, SaveShowJsonOnAnEmptyFolderPrintsTheDefaultRecord) {
+    ScratchFolder data;
+    RunResult run = RunBellhop({"save", "show", "--json", "--data-dir", data.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json document = nlohmann::json::parse(run.out);
+    EXPECT_EQ(document["keys"], nlohmann::json::object());
+    EXPECT_TRUE(document["saveKey"].is_null());
+    EXPECT_EQ(document["record"],
+              nlohmann::json::parse(R"({"GuestCollectedCount": 0, "RoomsOpenedCount": 0,
+        "KitchenUnlocked": false, "RestroomUnlocked": false, "TutorialIsCompleted": false, "HasEntered": false})"));
+    EXPECT_EQ(data.Entries(), std::vector<std::string>{}) << "showing must not create a store";
+}
+
+TEST(CommandLine, SaveShowAndResetWorkOnAStoreTheGameWrote) {
+    ScratchFolder data;
+    {
+        auto store = Velmor::SqliteKeyValueStore::Open(data / "progress.db");
+        Quorvel::PlayerData record;
+        record.RoomsOpenedCount = 4;
+        record.KitchenUnlocked = true;
+        Quorvel::SaveProgress(*store, record);
+        store->SetInt("Money", 140);
+        store->SetString("room-2", "room-2");
+        store->Commit();
+    }
+    RunResult shown = RunBellhop({"save", "show", "--json", "--data-dir", data.Path().string()});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    nlohmann::json document = nlohmann::json::parse(shown.out);
+    EXPECT_EQ(document["keys"]["Money"], 140);
+    EXPECT_EQ(document["keys"]["room-2"], "room-2");
+    EXPECT_EQ(document["saveKey"], document["keys"]["saveKey"]);
+    EXPECT_EQ(document["record"]["RoomsOpenedCount"], 4);
+    EXPECT_EQ(document["record"]["KitchenUnlocked"], true);
+
+    RunResult refused = RunBellhop({"save", "reset", "--data-dir", data.Path().string()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--yes"), std::string::npos) << refused.err;
+
+    RunResult reset = RunBellhop({"--data-dir", data.Path().string(), "save", "reset", "--yes"});
+    ASSERT_EQ(reset.status, 0) << reset.err;
+    auto store = Velmor::SqliteKeyValueStore::OpenExisting(data / "progress.db");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{});
+}
+
+TEST(CommandLine, AForeignStoreIsReportedByShowAndLeftAlone) {
+    ScratchFolder data;
+    ScratchFolder::Write(data / "progress.db", "not a database");
+    RunResult run = RunBellhop({"save", "show", "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("progress.db"), std::string::npos) << run.err;
+    EXPECT_EQ(data.Entries(), std::vector<std::string>{"progress.db"});
+}
+
+struct BadUsage {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class CommandLineBadUsage : public ::testing::TestWithParam<BadUsage> {};
+
+TEST_P(CommandLineBadUsage, ExitsWithTwoAndOneLine) {
+    RunResult run = RunBellhop(GetParam().args);
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineBadUsage,
+    ::testing::Values(BadUsage{"FramesNotANumber", {"--headless", "--frames", "ten"}},
+                      BadUsage{"FramesZero", {"--headless", "--frames", "0"}},
+                      BadUsage{"FramesWithTrailingText", {"--headless", "--frames", "10x"}},
+                      BadUsage{"SeedNegative", {"--headless", "--seed", "-1"}},
+                      BadUsage{"SeedTooLarge", {"--headless", "--seed", "4294967296"}},
+                      BadUsage{"FramesMissingValue", {"--headless", "--frames"}},
+                      BadUsage{"UnknownOption", {"--fly"}},
+                      BadUsage{"SaveWithoutCommand", {"save"}},
+                      BadUsage{"JsonOnReset", {"save", "reset", "--json"}},
+                      BadUsage{"RunOptionsOnSave", {"save", "show", "--seed", "3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, VersionAndHelpSucceed) {
+    RunResult version = RunBellhop({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find(BELLHOP_VERSION), std::string::npos) << version.out;
+    RunResult help = RunBellhop({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--data-dir"), std::string::npos) << help.out;
+}
+
+TEST(CommandLine, PrintPathsPutsEverythingUnderTheDataDir) {
+    ScratchFolder data;
+    RunResult run = RunBellhop({"--data-dir", data.Path().string(), "--print-paths"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find((data / "progress.db").string()), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find((data / "config").string()), std::string::npos) << run.out;
+}
+
+TEST(CommandLine, AHeadlessRunCreatesTheMissingDataDirPrivate) {
+    ScratchFolder scratch;
+    std::filesystem::path data = scratch / "fresh";
+    // Whether three frames reach a goal is the loop's business; the folder must exist either way.
+    RunResult run =
+        RunBellhop({"--headless", "--frames", "3", "--seed", "7", "--data-dir", data.string()});
+    EXPECT_NE(run.status, 2) << run.err;
+    ASSERT_TRUE(std::filesystem::is_directory(data));
+    EXPECT_EQ(std::filesystem::status(data).permissions(), std::filesystem::perms::owner_all);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+
+#include "engine/platform/DataPaths.h"
+#include "tests/engine/storage/ScratchFolder.h"
+
+namespace {
+
+using Velmor::DataPaths;
+
+struct PathCase {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::optional<std::string> dataDir;
+    std::string data;
+    std::string config;
+    std::string state;
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DataPathsResolve : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(DataPathsResolve, ChoosesTheDocumentedFolders) {
+    const PathCase& c = GetParam();
+    DataPaths::Environment environment =
+        [&](const std::string& name) -> std::optional<std::string> {
+        auto it = c.environment.find(name);
+        return it == c.environment.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    std::optional<std::filesystem::path> dataDir;
+    if (c.dataDir) {
+        dataDir = *c.dataDir;
+    }
+    DataPaths paths = DataPaths::Resolve(dataDir, environment);
+    EXPECT_EQ(paths.DataFolder, c.data);
+    EXPECT_EQ(paths.ConfigFolder, c.config);
+    EXPECT_EQ(paths.StateFolder, c.state);
+    EXPECT_EQ(paths.StoreFile(), std::filesystem::path(c.data) / "progress.db");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataPathsResolve,
+                         ::testing::Values(PathCase{"HomeDefaults",
+                                                    {{"HOME", "/home/ana"}},
+                                                    std::nullopt,
+                                                    "/home/ana/.local/share/bellhop",
+                                                    "/home/ana/.config/bellhop",
+                                                    "/home/ana/.local/state/bellhop"},
+                                           PathCase{"XdgValuesWin",
+                                                    {{"HOME", "/home/ana"},
+                                                     {"XDG_DATA_HOME", "/d"},
+                                                     {"XDG_CONFIG_HOME", "/c"},
+                                                     {"XDG_STATE_HOME", "/s/"}},
+                                                    std::nullopt,
+                                                    "/d/bellhop",
+                                                    "/c/bellhop",
+                                                    "/s/bellhop"},
+                                           PathCase{"EmptyXdgCountsAsUnset",
+                                                    {{"HOME", "/home/ana"},
+                                                     {"XDG_DATA_HOME", ""},
+                                                     {"XDG_CONFIG_HOME", ""},
+                                                     {"XDG_STATE_HOME", ""}},
+                                                    std::nullopt,
+                                                    "/home/ana/.local/share/bellhop",
+                                                    "/home/ana/.config/bellhop",
+                                                    "/home/ana/.local/state/bellhop"},
+                                           PathCase{"RelativeXdgCountsAsUnset",
+                                                    {{"HOME", "/home/ana"},
+                                                     {"XDG_DATA_HOME", "data"},
+                                                     {"XDG_CONFIG_HOME", "./c"},
+                                                     {"XDG_STATE_HOME", "~/s"}},
+                                                    std::nullopt,
+                                                    "/home/ana/.local/share/bellhop",
+                                                    "/home/ana/.config/bellhop",
+                                                    "/home/ana/.local/state/bellhop"},
+                                           PathCase{
+                                               "DataDirHoldsEverything",
+                                               {{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "/d"}},
+                                               "/tmp/run/",
+                                               "/tmp/run",
+                                               "/tmp/run/config",
+                                               "/tmp/run/state"},
+                                           PathCase{"DataDirWithoutAnyHome",
+                                                    {},
+                                                    "/tmp/run",
+                                                    "/tmp/run",
+                                                    "/tmp/run/config",
+                                                    "/tmp/run/state"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataPaths, NoUsableHomeAsksForOne) {
+    DataPaths::Environment environment = [](const std::string& name) -> std::optional<std::string> {
+        return name == "HOME" ? std::optional<std::string>("relative/home") : std::nullopt;
+    };
+    try {
+        DataPaths::Resolve(std::nullopt, environment);
+        FAIL() << "a relative HOME and no XDG values leave no place to write";
+    } catch (const Velmor::DataPathsError& e) {
+        EXPECT_NE(std::string(e.what()).find("--data-dir"), std::string::npos) << e.what();
+    }
+}
+
+TEST(DataPaths, ARelativeDataDirIsMadeAbsolute) {
+    DataPaths paths = DataPaths::Resolve(std::filesystem::path("saves"), [](const std::string&) {
+        return std::optional<std::string>();
+    });
+    EXPECT_TRUE(paths.DataFolder.is_absolute());
+    EXPECT_EQ(paths.DataFolder, std::filesystem::current_path() / "saves");
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST(DataPaths, CreatesMissingFoldersPrivateAndLeavesExistingOnesAlone) {
+    ScratchFolder scratch;
+    std::filesystem::permissions(scratch.Path(), std::filesystem::perms(0755));
+    DataPaths paths = DataPaths::Resolve(
+        scratch / "a/b", [](const std::string&) { return std::optional<std::string>(); });
+    paths.CreateFolders();
+    for (const auto& folder :
+         {scratch / "a", scratch / "a/b", paths.ConfigFolder, paths.StateFolder}) {
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
+    }
+    EXPECT_EQ(ModeOf(scratch.Path()), 0755u)
+        << "an existing folder's mode is the player's business";
+    paths.CreateFolders();
+}
+
+TEST(DataPaths, AFileInTheWayIsAnError) {
+    ScratchFolder scratch;
+    ScratchFolder::Write(scratch / "taken", "x");
+    DataPaths paths = DataPaths::Resolve(
+        scratch / "taken", [](const std::string&) { return std::optional<std::string>(); });
+    EXPECT_THROW(paths.CreateFolders(), Velmor::DataPathsError);
+}
+
+}  // namespace

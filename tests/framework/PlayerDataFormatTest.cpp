@@ -1,0 +1,495 @@
+#include <gtest/gtest.h>
+
+#include "framework/Base64.h"
+#include "framework/PlayerDataFormat.h"
+
+namespace {
+
+using Quorvel::PlayerData;
+
+// The stored form of a record with RoomsOpenedCount 4 and KitchenUnlocked true,
+// written out by hand from the documented layout.
+const std::vector<std::uint8_t> kFourRoomsAndKitchen = {
+    // start of the root node, type name entry, type id 0
+    0x02,
+    0x2f,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    // "Quorvel.PlayerData, Bellhop": wide string of 27 code units
+    0x01,
+    0x1b,
+    0x00,
+    0x00,
+    0x00,
+    0x51,
+    0x00,
+    0x75,
+    0x00,
+    0x6f,
+    0x00,
+    0x72,
+    0x00,
+    0x76,
+    0x00,
+    0x65,
+    0x00,
+    0x6c,
+    0x00,
+    0x2e,
+    0x00,
+    0x50,
+    0x00,
+    0x6c,
+    0x00,
+    0x61,
+    0x00,
+    0x79,
+    0x00,
+    0x65,
+    0x00,
+    0x72,
+    0x00,
+    0x44,
+    0x00,
+    0x61,
+    0x00,
+    0x74,
+    0x00,
+    0x61,
+    0x00,
+    0x2c,
+    0x00,
+    0x20,
+    0x00,
+    0x42,
+    0x00,
+    0x65,
+    0x00,
+    0x6c,
+    0x00,
+    0x6c,
+    0x00,
+    0x68,
+    0x00,
+    0x6f,
+    0x00,
+    0x70,
+    0x00,
+    // reference id 0
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    // 23 "GuestCollectedCount" 0
+    0x17,
+    0x01,
+    0x13,
+    0x00,
+    0x00,
+    0x00,
+    0x47,
+    0x00,
+    0x75,
+    0x00,
+    0x65,
+    0x00,
+    0x73,
+    0x00,
+    0x74,
+    0x00,
+    0x43,
+    0x00,
+    0x6f,
+    0x00,
+    0x6c,
+    0x00,
+    0x6c,
+    0x00,
+    0x65,
+    0x00,
+    0x63,
+    0x00,
+    0x74,
+    0x00,
+    0x65,
+    0x00,
+    0x64,
+    0x00,
+    0x43,
+    0x00,
+    0x6f,
+    0x00,
+    0x75,
+    0x00,
+    0x6e,
+    0x00,
+    0x74,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    0x00,
+    // 23 "RoomsOpenedCount" 4
+    0x17,
+    0x01,
+    0x10,
+    0x00,
+    0x00,
+    0x00,
+    0x52,
+    0x00,
+    0x6f,
+    0x00,
+    0x6f,
+    0x00,
+    0x6d,
+    0x00,
+    0x73,
+    0x00,
+    0x4f,
+    0x00,
+    0x70,
+    0x00,
+    0x65,
+    0x00,
+    0x6e,
+    0x00,
+    0x65,
+    0x00,
+    0x64,
+    0x00,
+    0x43,
+    0x00,
+    0x6f,
+    0x00,
+    0x75,
+    0x00,
+    0x6e,
+    0x00,
+    0x74,
+    0x00,
+    0x04,
+    0x00,
+    0x00,
+    0x00,
+    // 43 "KitchenUnlocked" true
+    0x2b,
+    0x01,
+    0x0f,
+    0x00,
+    0x00,
+    0x00,
+    0x4b,
+    0x00,
+    0x69,
+    0x00,
+    0x74,
+    0x00,
+    0x63,
+    0x00,
+    0x68,
+    0x00,
+    0x65,
+    0x00,
+    0x6e,
+    0x00,
+    0x55,
+    0x00,
+    0x6e,
+    0x00,
+    0x6c,
+    0x00,
+    0x6f,
+    0x00,
+    0x63,
+    0x00,
+    0x6b,
+    0x00,
+    0x65,
+    0x00,
+    0x64,
+    0x00,
+    0x01,
+    // 43 "RestroomUnlocked" false
+    0x2b,
+    0x01,
+    0x10,
+    0x00,
+    0x00,
+    0x00,
+    0x52,
+    0x00,
+    0x65,
+    0x00,
+    0x73,
+    0x00,
+    0x74,
+    0x00,
+    0x72,
+    0x00,
+    0x6f,
+    0x00,
+    0x6f,
+    0x00,
+    0x6d,
+    0x00,
+    0x55,
+    0x00,
+    0x6e,
+    0x00,
+    0x6c,
+    0x00,
+    0x6f,
+    0x00,
+    0x63,
+    0x00,
+    0x6b,
+    0x00,
+    0x65,
+    0x00,
+    0x64,
+    0x00,
+    0x00,
+    // 43 "TutorialIsCompleted" false
+    0x2b,
+    0x01,
+    0x13,
+    0x00,
+    0x00,
+    0x00,
+    0x54,
+    0x00,
+    0x75,
+    0x00,
+    0x74,
+    0x00,
+    0x6f,
+    0x00,
+    0x72,
+    0x00,
+    0x69,
+    0x00,
+    0x61,
+    0x00,
+    0x6c,
+    0x00,
+    0x49,
+    0x00,
+    0x73,
+    0x00,
+    0x43,
+    0x00,
+    0x6f,
+    0x00,
+    0x6d,
+    0x00,
+    0x70,
+    0x00,
+    0x6c,
+    0x00,
+    0x65,
+    0x00,
+    0x74,
+    0x00,
+    0x65,
+    0x00,
+    0x64,
+    0x00,
+    0x00,
+    // 43 "HasEntered" false
+    0x2b,
+    0x01,
+    0x0a,
+    0x00,
+    0x00,
+    0x00,
+    0x48,
+    0x00,
+    0x61,
+    0x00,
+    0x73,
+    0x00,
+    0x45,
+    0x00,
+    0x6e,
+    0x00,
+    0x74,
+    0x00,
+    0x65,
+    0x00,
+    0x72,
+    0x00,
+    0x65,
+    0x00,
+    0x64,
+    0x00,
+    0x00,
+    // end of node
+    0x05,
+};
+
+const char kFourRoomsAndKitchenText[] =
+    "Ai8AAAAAARsAAABRAHUAbwByAHYAZQBsAC4AUABsAGEAeQBlAHIARABhAHQAYQAsACAAQgBlAGwAbABoAG8AcAAAAAAAFw"
+    "ETAAAARwB1AG"
+    "UAcwB0AEMAbwBsAGwAZQBjAHQAZQBkAEMAbwB1AG4AdAAAAAAAFwEQAAAAUgBvAG8AbQBzAE8AcABlAG4AZQBkAEMAbwB1"
+    "AG4AdAAEAAAA"
+    "KwEPAAAASwBpAHQAYwBoAGUAbgBVAG4AbABvAGMAawBlAGQAASsBEAAAAFIAZQBzAHQAcgBvAG8AbQBVAG4AbABvAGMAaw"
+    "BlAGQAACsBEw"
+    "AAAFQAdQB0AG8AcgBpAGEAbABJAHMAQwBvAG0AcABsAGUAdABlAGQAACsBCgAAAEgAYQBzAEUAbgB0AGUAcgBlAGQAAAU"
+    "=";
+
+// Byte offsets in the layout above.
+constexpr std::size_t kTypeNameCount = 7;
+constexpr std::size_t kRoomsValue = 155;
+constexpr std::size_t kKitchenEntry = 159;
+constexpr std::size_t kRestroomEntry = 196;
+constexpr std::size_t kTutorialEntry = 235;
+
+PlayerData FourRoomsAndKitchen() {
+    PlayerData record;
+    record.RoomsOpenedCount = 4;
+    record.KitchenUnlocked = true;
+    return record;
+}
+
+void PutInt32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+    }
+}
+
+TEST(PlayerDataFormat, WritesTheDocumentedBytes) {
+    EXPECT_EQ(Quorvel::EncodeRecord(FourRoomsAndKitchen()), kFourRoomsAndKitchen);
+    EXPECT_EQ(Quorvel::EncodeSaveText(FourRoomsAndKitchen()), kFourRoomsAndKitchenText);
+}
+
+TEST(PlayerDataFormat, ReadsTheDocumentedBytes) {
+    auto decoded = Quorvel::DecodeSaveText(kFourRoomsAndKitchenText);
+    ASSERT_TRUE(decoded) << decoded.Error;
+    EXPECT_EQ(*decoded.Record, FourRoomsAndKitchen());
+}
+
+TEST(PlayerDataFormat, EveryFieldRoundTrips) {
+    for (int bits = 0; bits < 16; ++bits) {
+        PlayerData record;
+        record.GuestCollectedCount = 3 + bits;
+        record.RoomsOpenedCount = 2147483647 - bits;
+        record.KitchenUnlocked = bits & 1;
+        record.RestroomUnlocked = bits & 2;
+        record.TutorialIsCompleted = bits & 4;
+        record.HasEntered = bits & 8;
+        auto decoded = Quorvel::DecodeSaveText(Quorvel::EncodeSaveText(record));
+        ASSERT_TRUE(decoded) << decoded.Error;
+        EXPECT_EQ(*decoded.Record, record) << "flags " << bits;
+    }
+}
+
+TEST(PlayerDataFormat, TheTypeNameTextIsNotChecked) {
+    std::vector<std::uint8_t> bytes = kFourRoomsAndKitchen;
+    bytes[11] = 'X';  // "QuXrvel..."
+    auto decoded = Quorvel::DecodeRecord(bytes);
+    ASSERT_TRUE(decoded) << decoded.Error;
+    EXPECT_EQ(*decoded.Record, FourRoomsAndKitchen());
+}
+
+TEST(PlayerDataFormat, ANegativeCountReadsAsZero) {
+    std::vector<std::uint8_t> bytes = kFourRoomsAndKitchen;
+    PutInt32(bytes, kRoomsValue, -5);
+    auto decoded = Quorvel::DecodeRecord(bytes);
+    ASSERT_TRUE(decoded) << decoded.Error;
+    EXPECT_EQ(decoded.Record->RoomsOpenedCount, 0);
+    EXPECT_TRUE(decoded.Record->KitchenUnlocked);
+}
+
+struct DamagedCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::vector<DamagedCase> DamagedRecords() {
+    std::vector<DamagedCase> cases;
+    const auto& good = kFourRoomsAndKitchen;
+    cases.push_back({"Empty", {}});
+    cases.push_back({"Truncated", {good.begin(), good.begin() + 200}});
+    cases.push_back({"MissingEndCode", {good.begin(), good.end() - 1}});
+    auto wrongEnd = good;
+    wrongEnd.back() = 6;
+    cases.push_back({"WrongEndCode", wrongEnd});
+    auto trailing = good;
+    trailing.push_back(0);
+    cases.push_back({"BytesAfterTheEnd", trailing});
+    auto huge = good;
+    PutInt32(huge, kTypeNameCount, 0x7fffffff);
+    cases.push_back({"HugeCharacterCount", huge});
+    auto negative = good;
+    PutInt32(negative, kTypeNameCount, -1);
+    cases.push_back({"NegativeCharacterCount", negative});
+    auto justTooLong = good;
+    PutInt32(justTooLong, kTypeNameCount, 27 + 121);
+    cases.push_back({"CountOneUnitPastTheEnd", justTooLong});
+    // Kitchen and restroom entries swapped: well formed, but not in the documented order.
+    std::vector<std::uint8_t> swapped(good.begin(), good.begin() + kKitchenEntry);
+    swapped.insert(swapped.end(), good.begin() + kRestroomEntry, good.begin() + kTutorialEntry);
+    swapped.insert(swapped.end(), good.begin() + kKitchenEntry, good.begin() + kRestroomEntry);
+    swapped.insert(swapped.end(), good.begin() + kTutorialEntry, good.end());
+    cases.push_back({"FieldsOutOfOrder", swapped});
+    auto renamed = good;
+    renamed[kKitchenEntry + 6] = 'k';
+    cases.push_back({"FieldNameMisspelt", renamed});
+    auto wrongCode = good;
+    wrongCode[kKitchenEntry] = 23;
+    cases.push_back({"BooleanWrittenAsInteger", wrongCode});
+    auto narrowFlag = good;
+    narrowFlag[6] = 7;
+    cases.push_back({"UnknownStringForm", narrowFlag});
+    return cases;
+}
+
+class PlayerDataFormatDamaged : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(PlayerDataFormatDamaged, IsRefusedWithAReason) {
+    auto decoded = Quorvel::DecodeRecord(GetParam().bytes);
+    EXPECT_FALSE(decoded) << "a damaged record must not read as a record";
+    EXPECT_FALSE(decoded.Error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerDataFormatDamaged, ::testing::ValuesIn(DamagedRecords()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Base64Case {
+    const char* name;
+    const char* text;
+};
+
+class Base64Refused : public ::testing::TestWithParam<Base64Case> {};
+
+TEST_P(Base64Refused, IsNotDecoded) {
+    EXPECT_FALSE(Quorvel::DecodeBase64(GetParam().text).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Base64Refused,
+    ::testing::Values(Base64Case{"WrongLength", "QUJD="}, Base64Case{"OutsideAlphabet", "QU*D"},
+                      Base64Case{"UrlAlphabet", "QU-_"}, Base64Case{"Blank", "QU JD"},
+                      Base64Case{"PaddingInside", "QQ==QUJD"}, Base64Case{"PaddingTooLong", "Q==="},
+                      Base64Case{"PaddingThenData", "QQ=B"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Base64, MatchesTheStandardAlphabetWithPadding) {
+    auto encode = [](std::string_view text) {
+        return Quorvel::EncodeBase64(
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    };
+    EXPECT_EQ(encode(""), "");
+    EXPECT_EQ(encode("f"), "Zg==");
+    EXPECT_EQ(encode("fo"), "Zm8=");
+    EXPECT_EQ(encode("foo"), "Zm9v");
+    EXPECT_EQ(encode("\xfb\xff"), "+/8=");
+    auto decoded = Quorvel::DecodeBase64("+/8=");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, (std::vector<std::uint8_t>{0xfb, 0xff}));
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/storage/MemoryKeyValueStore.h"
+#include "framework/Base64.h"
+#include "framework/PlayerDataFormat.h"
+#include "framework/ProgressStore.h"
+#include "framework/SaveExtension.h"
+#include "tests/engine/storage/LogCapture.h"
+#include "tests/engine/storage/ScratchFolder.h"
+
+namespace {
+
+using Quorvel::PlayerData;
+
+class ProgressStoreTest : public ::testing::Test {
+protected:
+    Velmor::MemoryKeyValueStore store;
+    ScratchFolder folder;
+    LogCapture log;
+
+    std::vector<std::string> DamagedFiles() const { return folder.Entries("saveKey-damaged-"); }
+};
+
+TEST_F(ProgressStoreTest, FirstLaunchLoadsTheDefaultQuietly) {
+    EXPECT_EQ(Quorvel::LoadProgress(store, folder.Path()), PlayerData{});
+    EXPECT_TRUE(log.AtLeast(spdlog::level::warn).empty());
+    EXPECT_TRUE(DamagedFiles().empty());
+}
+
+TEST_F(ProgressStoreTest, ASavedRecordLoadsBackAfterARestart) {
+    PlayerData saved;
+    saved.RoomsOpenedCount = 4;
+    saved.KitchenUnlocked = true;
+    saved.HasEntered = true;
+    Quorvel::SaveProgress(store, saved);
+    EXPECT_TRUE(store.DurableCommitRequested()) << "a progress save must ask for a durable commit";
+    store.Commit();
+    EXPECT_TRUE(store.LastCommitWasDurable());
+
+    EXPECT_EQ(Quorvel::LoadProgress(store, folder.Path()), saved);
+    EXPECT_TRUE(store.GetString("saveKey").size() > 0);
+}
+
+TEST_F(ProgressStoreTest, LoadReturnsTheDefaultUntouchedWhenMissing) {
+    PlayerData fallback;
+    fallback.TutorialIsCompleted = true;
+    auto loaded = Quorvel::SaveExtension::Load(store, "saveKey", fallback);
+    EXPECT_EQ(loaded.Status, Quorvel::SaveExtension::LoadStatus::Missing);
+    EXPECT_EQ(loaded.Value, fallback);
+
+    Quorvel::SaveExtension::Save(store, PlayerData{}, "saveKey");
+    loaded = Quorvel::SaveExtension::Load(store, "saveKey", fallback);
+    EXPECT_EQ(loaded.Status, Quorvel::SaveExtension::LoadStatus::Loaded);
+    EXPECT_EQ(loaded.Value, PlayerData{}) << "a stored record replaces the default";
+}
+
+struct DamagedText {
+    const char* name;
+    std::string text;
+};
+
+std::string Corrupted(std::size_t keep,
+                      std::vector<std::pair<std::size_t, std::uint8_t>> changes = {},
+                      std::optional<std::size_t> drop = std::nullopt) {
+    PlayerData record;
+    record.RoomsOpenedCount = 9;
+    std::vector<std::uint8_t> bytes = Quorvel::EncodeRecord(record);
+    for (auto [at, value] : changes) {
+        bytes[at] = value;
+    }
+    if (drop) {
+        bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(*drop));
+    }
+    bytes.resize(std::min(keep, bytes.size()));
+    return Quorvel::EncodeBase64(bytes);
+}
+
+class ProgressStoreDamaged : public ProgressStoreTest,
+                             public ::testing::WithParamInterface<DamagedText> {};
+
+TEST_P(ProgressStoreDamaged, StartsFromTheProgressKeysAndKeepsTheText) {
+    const std::string& text = GetParam().text;
+    store.SetString("saveKey", text);
+    store.SetInt("RoomsCount", 3);
+    store.SetInt("Kitchen", 1);
+
+    PlayerData loaded = Quorvel::LoadProgress(store, folder.Path());
+
+    PlayerData expected;
+    expected.RoomsOpenedCount = 3;
+    expected.KitchenUnlocked = true;
+    expected.HasEntered = true;
+    EXPECT_EQ(loaded, expected) << "the next save must not roll bought rooms or the kitchen back";
+
+    std::vector<std::string> kept = DamagedFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].ends_with(".txt")) << kept[0];
+    EXPECT_EQ(ScratchFolder::Read(folder / kept[0]), text);
+    EXPECT_EQ(store.GetString("saveKey"), text) << "loading writes nothing back";
+
+    auto warnings = log.AtLeast(spdlog::level::warn);
+    ASSERT_EQ(warnings.size(), 1u) << "exactly one message for a damaged record";
+    EXPECT_NE(warnings[0].text.find(kept[0]), std::string::npos) << warnings[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgressStoreDamaged,
+    ::testing::Values(
+        DamagedText{"BadBase64", "this is not base64!"}, DamagedText{"EmptyText", ""},
+        DamagedText{"Truncated", Corrupted(120)},
+        DamagedText{"HugeCharacterCount",
+                    Corrupted(999, {{7, 0xff}, {8, 0xff}, {9, 0xff}, {10, 0x7f}})},
+        DamagedText{"NegativeCharacterCount",
+                    Corrupted(999, {{7, 0xff}, {8, 0xff}, {9, 0xff}, {10, 0xff}})},
+        // "GuestCollectedCount" spelt with a lower-case g: the first field is not where it must be.
+        DamagedText{"WrongFieldName", Corrupted(999, {{75, 'g'}})},
+        DamagedText{"MissingEndCode", Corrupted(307)},
+        DamagedText{"OneByteMissingInside", Corrupted(999, {}, 100)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressStoreTest, AnIntegerUnderTheKeyIsDamagedToo) {
+    store.SetInt("saveKey", 12);
+    store.SetInt("Restroom", 1);
+    PlayerData loaded = Quorvel::LoadProgress(store, folder.Path());
+    EXPECT_TRUE(loaded.RestroomUnlocked);
+    EXPECT_EQ(DamagedFiles().size(), 1u);
+}
+
+TEST_F(ProgressStoreTest, ANegativeRoomsCountKeySeedsZero) {
+    store.SetString("saveKey", "!");
+    store.SetInt("RoomsCount", -4);
+    EXPECT_EQ(Quorvel::LoadProgress(store, folder.Path()).RoomsOpenedCount, 0);
+}
+
+TEST_F(ProgressStoreTest, TheSameDamagedTextIsKeptOnceAndOthersNeverReplaceIt) {
+    store.SetString("saveKey", "first damage");
+    Quorvel::LoadProgress(store, folder.Path());
+    Quorvel::LoadProgress(store, folder.Path());
+    EXPECT_EQ(DamagedFiles().size(), 1u)
+        << "restarting with the same damage must not pile up copies";
+
+    store.SetString("saveKey", "other damage");
+    Quorvel::LoadProgress(store, folder.Path());
+    std::vector<std::string> kept = DamagedFiles();
+    ASSERT_EQ(kept.size(), 2u);
+    std::set<std::string> contents{ScratchFolder::Read(folder / kept[0]),
+                                   ScratchFolder::Read(folder / kept[1])};
+    EXPECT_EQ(contents, (std::set<std::string>{"first damage", "other damage"}));
+}
+
+TEST_F(ProgressStoreTest, AFolderThatCannotTakeTheCopyStillLoads) {
+    store.SetString("saveKey", "damaged");
+    store.SetInt("RoomsCount", 2);
+    PlayerData loaded = Quorvel::LoadProgress(store, folder / "missing-folder");
+    EXPECT_EQ(loaded.RoomsOpenedCount, 2);
+    ASSERT_EQ(log.AtLeast(spdlog::level::warn).size(), 1u);
+}
+
+}  // namespace
