@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ struct FieldType {
     // Refs: read the target, or assign one (false when the target has the wrong type).
     Object* (*getRef)(const void* field) = nullptr;
     bool (*assignRef)(void* field, Object* target) = nullptr;
+    // Enums: stores one of the enum's values given as an integer.
+    void (*assignEnum)(void* field, long long value) = nullptr;
     // Arrays.
     size_t (*size)(const void* field) = nullptr;
     void (*resize)(void* field, size_t n) = nullptr;
@@ -52,6 +55,19 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::uint32_t phases = 0;
+    // Fields a framework fills at run time rather than a loader (the game
+    // framework's injection). `assign` is handed a value whose type the
+    // framework defines and returns whether the field took it.
+    struct InjectedField {
+        std::string name;
+        std::function<bool(Component&, const void* value)> assign;
+    };
+    std::vector<InjectedField> injected;
+    // Checks a component's authored values once a loader has filled every object
+    // and field of the file, before anything is awoken. Returns "" when they are
+    // sound, else what is wrong (naming the field). Set from a static
+    // `std::string Validate(const T&)` of the type; empty when it has none.
+    std::function<std::string(const Component&)> validate;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     // Creates a component of this type with its defaults.
@@ -128,6 +144,7 @@ struct FieldTraits<M> {
     static FieldType Make() {
         FieldType t = detail::Plain<M>(FieldKind::Enum, "enum");
         t.enumNames = EnumNames<M>::Get();
+        t.assignEnum = [](void* f, long long value) { *static_cast<M*>(f) = static_cast<M>(value); };
         return t;
     }
 };
@@ -188,6 +205,9 @@ private:
 
 template <class T>
 struct Registrar {
+    // The entry this registrar added, for layers that extend it.
+    TypeInfo* registered = nullptr;
+
     explicit Registrar(const char* name, std::uint32_t phases = 0) {
         TypeInfo info;
         info.name = name;
@@ -197,8 +217,12 @@ struct Registrar {
         }
         info.phases = phases;
         TypeInfo& added = TypeRegistry::Instance().Add(std::move(info));
+        registered = &added;
         TypeBuilder<T> builder(added);
         if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
+        if constexpr (requires(const T& c) { { T::Validate(c) } -> std::convertible_to<std::string>; }) {
+            added.validate = [](const Component& c) -> std::string { return T::Validate(static_cast<const T&>(c)); };
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "engine/storage/KeyValueStore.h"
@@ -12,7 +13,8 @@ namespace Velmor {
 
 static World* gCurrent = nullptr;
 
-World::World(KeyValueStore& store, std::uint32_t seed) : _store(&store), _random(seed) {
+World::World(KeyValueStore& store, std::uint32_t seed)
+    : _store(&store), _random(seed), _platform(std::make_unique<Platform>(_time)) {
     _previous = gCurrent;
     gCurrent = this;
     _scene = std::make_unique<Scene>(*this, "Empty");
@@ -93,6 +95,14 @@ void World::Frame(float deltaSeconds) {
         World* w;
         ~Guard() { w->_inFrame = false; }
     } guard{this};
+    // Each lap charges the time since the previous one to the step just done.
+    FrameTimings::Clock::time_point lapStart = FrameTimings::Clock::now();
+    auto lap = [&](FramePhase phase) {
+        const FrameTimings::Clock::time_point now = FrameTimings::Clock::now();
+        _timings.Add(phase, now - lapStart);
+        lapStart = now;
+    };
+    ++_timings.frames;
 
     ++_time._frameCount;
     _time._unscaledDeltaTime = deltaSeconds;
@@ -108,7 +118,9 @@ void World::Frame(float deltaSeconds) {
         _time._inFixedStep = true;
         _scene->RunStarts();
         _scene->RunFixedUpdate();
+        lap(FramePhase::FixedUpdate);
         for (auto& [type, m] : _modules) Guarded("physics step", [&] { m->FixedStep(_time._fixedDeltaTime); });
+        lap(FramePhase::FixedStep);
         _time._inFixedStep = false;
     }
     if (steps == kMaxFixedStepsPerFrame && _time._fixedAccumulator > _time._fixedDeltaTime) {
@@ -116,15 +128,29 @@ void World::Frame(float deltaSeconds) {
     }
 
     _scene->RunUpdate();
+    lap(FramePhase::Update);
     for (auto& [type, m] : _modules) Guarded("AfterUpdate", [&] { m->AfterUpdate(_time._deltaTime); });
+    lap(FramePhase::AfterUpdate);
     _routines.Tick();
+    lap(FramePhase::Routines);
     _tweens.Tick(_time._deltaTime);
+    lap(FramePhase::Tweens);
     _scene->RunLateUpdate();
+    lap(FramePhase::LateUpdate);
     RunDeferred();
+    lap(FramePhase::Deferred);
     _scene->RunDestroys();
-    if (_pendingLoad >= 0) ApplySceneLoad();
+    lap(FramePhase::Destroy);
+    if (_pendingLoad >= 0) {
+        ApplySceneLoad();
+        lap(FramePhase::SceneLoad);
+    }
 }
 
-void World::EndFrame() { _store->Commit(); }
+void World::EndFrame() {
+    const FrameTimings::Clock::time_point start = FrameTimings::Clock::now();
+    _store->Commit();
+    _timings.Add(FramePhase::Commit, FrameTimings::Clock::now() - start);
+}
 
 }  // namespace Velmor

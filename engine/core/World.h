@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/FrameTimings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -15,6 +16,7 @@
 namespace Velmor {
 
 class KeyValueStore;
+class Platform;
 class Scene;
 
 // An engine service that takes part in the frame (physics, navigation...).
@@ -63,6 +65,9 @@ public:
     const Time& GetTime() const { return _time; }
     Random& GetRandom() { return _random; }
     KeyValueStore& Store() { return *_store; }
+    // Analytics, haptics, keyboard, joystick and social SDK; headless forms
+    // until the host replaces them. Lives as long as the World.
+    Platform& GetPlatform() { return *_platform; }
     TweenManager& Tweens() { return _tweens; }
     RoutineRunner& Routines() { return _routines; }
 
@@ -88,6 +93,9 @@ public:
     void Frame(float deltaSeconds);
     // Step 8: commits the store's writes of this frame.
     void EndFrame();
+    // What each step of Frame and EndFrame has cost so far (wall clock).
+    const FrameTimings& Timings() const { return _timings; }
+    void ResetTimings() { _timings.Reset(); }
 
     // Errors thrown by component callbacks are caught per call and handed here;
     // the default logs them. Tests may install a recorder.
@@ -129,6 +137,7 @@ private:
     KeyValueStore* _store;
     Time _time;
     Random _random;
+    std::unique_ptr<Platform> _platform;
     TweenManager _tweens;
     RoutineRunner _routines;
     std::vector<std::function<void()>> _deferred;
@@ -136,6 +145,7 @@ private:
     std::unique_ptr<Scene> _scene;
     std::function<void(World&, int)> _sceneLoader;
     std::function<void(const std::string&)> _errorHandler;
+    FrameTimings _timings;
     int _pendingLoad = -1;
     bool _inFrame = false;
     World* _previous = nullptr;

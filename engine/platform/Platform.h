@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/platform/AnalyticsClient.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Joystick.h"
+#include "engine/platform/Keyboard.h"
+#include "engine/platform/SocialSdk.h"
+
+namespace Velmor {
+
+class Time;
+class HeadlessKeyboard;
+class HeadlessSocialSdk;
+class MemoryAnalyticsSink;
+class RecordingHaptics;
+
+// The outside services gameplay calls, owned by the World (World::GetPlatform)
+// so game code reaches them without any library header. It starts with the
+// headless forms: analytics into memory, recorded haptics, a keyboard and a
+// social SDK driven by code. The host replaces them at start-up (the analytics
+// file of the data folder, the window's keyboard and rumble). Main thread only.
+class Platform {
+public:
+    // `time` stamps events and pulses and counts frames; it must outlive this.
+    explicit Platform(const Time& time);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // The platform of the current World (World::Current must have one).
+    static Platform& Current();
+
+    AnalyticsClient& GetAnalytics() { return _analytics; }
+    Haptics& GetHaptics() { return *_haptics; }
+    Keyboard& GetKeyboard() { return *_keyboard; }
+    Joystick& GetJoystick() { return _joystick; }
+    SocialSdk& GetSocialSdk() { return *_socialSdk; }
+
+    // Replace a service; null puts the headless form back.
+    void SetHaptics(std::unique_ptr<Haptics> haptics);
+    void SetKeyboard(std::unique_ptr<Keyboard> keyboard);
+    void SetSocialSdk(std::unique_ptr<SocialSdk> socialSdk);
+
+    // The headless forms, for whoever drives or inspects them; nullptr once
+    // replaced by another kind.
+    RecordingHaptics* HapticsRecorder();
+    HeadlessKeyboard* KeyboardDriver();
+    HeadlessSocialSdk* SocialSdkDriver();
+    MemoryAnalyticsSink* AnalyticsRecorder();
+
+    // Developer shortcuts (the --dev option): keys that would let a player skip
+    // progress, such as opening hotel parts for free. Off unless the host turns
+    // them on.
+    bool DeveloperMode() const { return _developerMode; }
+    void SetDeveloperMode(bool on) { _developerMode = on; }
+
+private:
+    const Time& _time;
+    AnalyticsClient _analytics;
+    std::unique_ptr<Haptics> _haptics;
+    std::unique_ptr<Keyboard> _keyboard;
+    std::unique_ptr<SocialSdk> _socialSdk;
+    Joystick _joystick;
+    bool _developerMode = false;
+};
+
+}  // namespace Velmor
