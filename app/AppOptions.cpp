@@ -59,8 +59,12 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     std::string dataDir;
     std::string frames;
     std::string seed;
+    std::string sceneFile;
+    std::string contentDir;
+    bool dumpState = false;
     bool printPaths = false;
     bool headless = false;
+    bool dev = false;
     bool json = false;
     bool yes = false;
     app.add_option("--data-dir", dataDir,
@@ -68,9 +72,19 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("DIR");
     app.add_flag("--print-paths", printPaths, "Print the folders the game uses and exit");
     app.add_flag("--headless", headless, "Run without a window at a fixed frame time");
+    app.add_flag("--dev", dev, "Developer shortcuts: Space and Left Shift open hotel parts for free");
     app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
     app.add_option("--seed", seed, "Seed for every gameplay roll, so a run repeats")
         ->type_name("N");
+    app.add_option("--scene", sceneFile,
+                   "Run this scene file instead of the build list's start-up scene")
+        ->type_name("FILE");
+    app.add_option("--content", contentDir,
+                   "Read scenes and templates from DIR (default: $BELLHOP_CONTENT when set, "
+                   "else content/ in the source tree the game was built from)")
+        ->type_name("DIR");
+    app.add_flag("--dump-state", dumpState,
+                 "With --headless, print the game state as JSON after the summary line");
 
     CLI::App* save = app.add_subcommand("save", "Inspect or delete the saved progress");
     save->require_subcommand(1);
@@ -107,6 +121,21 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             options.Frames = static_cast<std::int64_t>(ParseWholeNumber(
                 "--frames", frames, 1, AppOptions::kMaxFrames, "a number of frames"));
         }
+        if (app.count("--scene") > 0) {
+            if (sceneFile.empty()) {
+                throw BadValue("--scene expects a scene file, not an empty value");
+            }
+            options.SceneFile = std::filesystem::path(sceneFile);
+        }
+        if (app.count("--content") > 0) {
+            if (contentDir.empty()) {
+                throw BadValue("--content expects a folder, not an empty value");
+            }
+            options.ContentDir = std::filesystem::path(contentDir);
+        }
+        if (dumpState && !headless) {
+            throw BadValue("--dump-state goes with --headless");
+        }
         if (app.count("--seed") > 0) {
             options.Seed = static_cast<std::uint32_t>(
                 ParseWholeNumber("--seed", seed, 0, UINT32_MAX, "a whole number"));
@@ -115,21 +144,25 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         return UsageError(e.what());
     }
     options.Headless = headless;
+    options.Dev = dev;
     options.Json = json;
     options.Yes = yes;
+    options.DumpState = dumpState;
 
-    bool runOptions = headless || options.Frames || options.Seed;
+    bool runOptions = headless || options.Frames || options.Seed || options.SceneFile ||
+                      options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {
             return UsageError(
-                "--headless, --frames, --seed and --print-paths do not go with `save`");
+                "--headless, --frames, --seed, --scene, --content and --print-paths do not go "
+                "with `save`");
         }
         options.Command = show->parsed() ? AppCommand::SaveShow : AppCommand::SaveReset;
     } else if (printPaths) {
         if (runOptions) {
             return UsageError(
-                "--print-paths prints the folders and exits; leave out --headless, --frames and "
-                "--seed");
+                "--print-paths prints the folders and exits; leave out --headless, --frames, "
+                "--seed, --scene and --content");
         }
         options.Command = AppCommand::PrintPaths;
     }

@@ -26,6 +26,14 @@ struct AppOptions {
     // Frames to run before stopping; nullopt runs until the goal or the window closes.
     std::optional<std::int64_t> Frames;
     std::optional<std::uint32_t> Seed;
+    // A scene file to run instead of the build list's start-up scene.
+    std::optional<std::filesystem::path> SceneFile;
+    // The content folder; nullopt: $BELLHOP_CONTENT, else the source tree's content/.
+    std::optional<std::filesystem::path> ContentDir;
+    // Headless: print the game state as JSON after the summary line.
+    bool DumpState = false;
+    // --dev: developer shortcuts (keys that open hotel parts for free).
+    bool Dev = false;
     bool Json = false;
     bool Yes = false;
     // Filled by main once the folders are chosen (from DataDir or the environment).

@@ -1,14 +1,15 @@
 #include "app/RunGame.h"
 
 #include <cstdio>
+#include <iostream>
+
+#include "app/HeadlessRun.h"
 
 namespace Bellhop {
 
-// The frame loop is not wired yet: a headless run does nothing and succeeds, a
-// window run says so and fails.
 int RunGame(const AppOptions& options) {
     if (options.Headless) {
-        return 0;
+        return RunHeadless(options, std::cout, std::cerr);
     }
     std::fputs("bellhop: window mode not built yet; try --headless\n", stderr);
     return 1;

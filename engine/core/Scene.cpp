@@ -180,8 +180,12 @@ void Scene::ForEachActive(F&& call) {
 
 void Scene::RunStarts() {
     if (_pendingStart.empty()) return;
-    std::vector<Component*> waiting;
-    std::vector<Component*> batch;
+    // Member buffers keep their capacity: components waiting on inactive
+    // objects are looked at every pass and must not cost an allocation each time.
+    std::vector<Component*>& waiting = _startWaiting;
+    std::vector<Component*>& batch = _startBatch;
+    waiting.clear();
+    batch.clear();
     batch.swap(_pendingStart);
     for (Component* c : batch) {
         if (c->_destroyed) continue;

@@ -107,6 +107,8 @@ private:
     std::vector<Component*> _components;  // creation order
     std::vector<Component*> _pendingAwake;
     std::vector<Component*> _pendingStart;
+    std::vector<Component*> _startBatch;    // RunStarts' buffers, reused
+    std::vector<Component*> _startWaiting;
     struct Scheduled {
         Ref<GameObject> object;
         double at;
