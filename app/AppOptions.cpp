@@ -62,6 +62,9 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     std::string sceneFile;
     std::string contentDir;
     bool dumpState = false;
+    std::string screenshot;
+    std::string size;
+    bool stats = false;
     bool printPaths = false;
     bool headless = false;
     bool dev = false;
@@ -85,6 +88,13 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("DIR");
     app.add_flag("--dump-state", dumpState,
                  "With --headless, print the game state as JSON after the summary line");
+    app.add_option("--screenshot", screenshot,
+                   "Render N frames (--frames, default 120) in a window, write the last one to FILE "
+                   "as PNG and exit")
+        ->type_name("FILE");
+    app.add_option("--size", size, "The window's size in pixels, e.g. 1280x720")->type_name("WxH");
+    app.add_flag("--stats", stats,
+                 "Print the mean and 99th-percentile CPU time and the draw calls per frame at exit");
 
     CLI::App* save = app.add_subcommand("save", "Inspect or delete the saved progress");
     save->require_subcommand(1);
@@ -136,6 +146,27 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         if (dumpState && !headless) {
             throw BadValue("--dump-state goes with --headless");
         }
+        if (app.count("--screenshot") > 0) {
+            if (screenshot.empty()) {
+                throw BadValue("--screenshot expects a PNG file to write, not an empty value");
+            }
+            options.Screenshot = std::filesystem::path(screenshot);
+        }
+        if (app.count("--size") > 0) {
+            std::size_t x = size.find_first_of("xX");
+            if (x == std::string::npos) {
+                throw BadValue("--size expects WIDTHxHEIGHT in pixels, e.g. 1280x720, not \"" + size + "\"");
+            }
+            AppOptions::WindowSize window;
+            window.Width = static_cast<int>(ParseWholeNumber("--size", size.substr(0, x), AppOptions::kMinWindowSide,
+                                                             AppOptions::kMaxWindowSide, "a width"));
+            window.Height = static_cast<int>(ParseWholeNumber("--size", size.substr(x + 1), AppOptions::kMinWindowSide,
+                                                              AppOptions::kMaxWindowSide, "a height"));
+            options.Size = window;
+        }
+        if (headless && (options.Screenshot || options.Size || stats)) {
+            throw BadValue("--screenshot, --size and --stats need the window; leave out --headless");
+        }
         if (app.count("--seed") > 0) {
             options.Seed = static_cast<std::uint32_t>(
                 ParseWholeNumber("--seed", seed, 0, UINT32_MAX, "a whole number"));
@@ -148,21 +179,22 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     options.Json = json;
     options.Yes = yes;
     options.DumpState = dumpState;
+    options.Stats = stats;
 
     bool runOptions = headless || options.Frames || options.Seed || options.SceneFile ||
-                      options.ContentDir;
+                      options.ContentDir || options.Screenshot || options.Size || options.Stats;
     if (save->parsed()) {
         if (runOptions || printPaths) {
             return UsageError(
-                "--headless, --frames, --seed, --scene, --content and --print-paths do not go "
-                "with `save`");
+                "--headless, --frames, --seed, --scene, --content, --screenshot, --size, --stats "
+                "and --print-paths do not go with `save`");
         }
         options.Command = show->parsed() ? AppCommand::SaveShow : AppCommand::SaveReset;
     } else if (printPaths) {
         if (runOptions) {
             return UsageError(
                 "--print-paths prints the folders and exits; leave out --headless, --frames, "
-                "--seed, --scene and --content");
+                "--seed, --scene, --content, --screenshot, --size and --stats");
         }
         options.Command = AppCommand::PrintPaths;
     }

@@ -34,6 +34,20 @@ struct AppOptions {
     bool DumpState = false;
     // --dev: developer shortcuts (keys that open hotel parts for free).
     bool Dev = false;
+    // Window: write a PNG of the last frame and exit (after Frames, default
+    // kScreenshotFrames, at a fixed frame time).
+    std::optional<std::filesystem::path> Screenshot;
+    static constexpr std::int64_t kScreenshotFrames = 120;
+    // Window: the window's size in pixels (--size WxH).
+    struct WindowSize {
+        int Width = 1280;
+        int Height = 720;
+    };
+    static constexpr int kMinWindowSide = 64;
+    static constexpr int kMaxWindowSide = 16384;
+    std::optional<WindowSize> Size;
+    // Window: print CPU time and draw calls per frame at exit.
+    bool Stats = false;
     bool Json = false;
     bool Yes = false;
     // Filled by main once the folders are chosen (from DataDir or the environment).

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 
 namespace Bellhop {
 
@@ -11,8 +12,7 @@ int RunGame(const AppOptions& options) {
     if (options.Headless) {
         return RunHeadless(options, std::cout, std::cerr);
     }
-    std::fputs("bellhop: window mode not built yet; try --headless\n", stderr);
-    return 1;
+    return RunWindow(options);
 }
 
 }  // namespace Bellhop

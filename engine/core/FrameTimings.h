@@ -37,7 +37,9 @@ struct FrameTimings {
     Clock::duration Total(FramePhase phase) const { return total[static_cast<std::size_t>(phase)]; }
     // Microseconds per timed frame; 0 before the first frame.
     double MeanMicroseconds(FramePhase phase) const;
-    void Add(FramePhase phase, Clock::duration spent) { total[static_cast<std::size_t>(phase)] += spent; }
+    void Add(FramePhase phase, Clock::duration spent) {
+        total[static_cast<std::size_t>(phase)] += spent;
+    }
     void Reset() { *this = FrameTimings{}; }
 };
 

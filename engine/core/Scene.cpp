@@ -173,7 +173,8 @@ void Scene::ForEachActive(F&& call) {
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (c->_destroyed || !c->_started || c->_owner->_destroying || !c->IsActiveAndEnabled()) continue;
+        // _lastActive tracks "active in hierarchy and enabled" without walking the parents.
+        if (c->_destroyed || !c->_started || c->_owner->_destroying || !c->_lastActive) continue;
         call(*c);
     }
 }

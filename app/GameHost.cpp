@@ -1,0 +1,47 @@
+#include "app/GameHost.h"
+
+#include "engine/content/ContentRoot.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavigationModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/platform/FileAnalyticsSink.h"
+#include "engine/platform/Platform.h"
+#include "engine/storage/SqliteKeyValueStore.h"
+
+namespace Bellhop {
+
+const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
+    // Physics first: its fixed step raises trigger events before anything
+    // after it in the frame; navigation moves agents after Update.
+    static const std::vector<ModuleInstaller> installers = {
+        [](Velmor::World& world) { world.AddModule<Velmor::PhysicsModule>(); },
+        [](Velmor::World& world) { world.AddModule<Velmor::NavigationModule>(); },
+    };
+    return installers;
+}
+
+GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
+    Velmor::ContentRoot content = Velmor::ContentRoot::Locate(options.ContentDir);
+    _store = Velmor::SqliteKeyValueStore::Open(options.Paths.StoreFile());
+    _world = std::make_unique<Velmor::World>(*_store, options.Seed.value_or(kDefaultSeed));
+    _world->GetPlatform().GetAnalytics().SetSink(std::make_unique<Velmor::FileAnalyticsSink>(
+        Velmor::FileAnalyticsSink::FileIn(options.Paths.DataFolder)));
+    _world->GetPlatform().SetDeveloperMode(options.Dev);
+    for (ModuleInstaller install : ModuleInstallers())
+        install(*_world);
+    _scenes = &_world->AddModule<Velmor::SceneManager>(*_world, std::move(content));
+    _scenes->CheckAll();
+}
+
+GameHost::~GameHost() = default;
+
+void GameHost::LoadFirstScene() {
+    if (_sceneFile) {
+        _scenes->LoadFile(*_sceneFile);
+    } else {
+        _world->LoadScene(Velmor::SceneManager::kStartupScene);
+    }
+}
+
+}  // namespace Bellhop

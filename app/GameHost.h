@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/AppOptions.h"
+
+namespace Velmor {
+class SceneManager;
+class SqliteKeyValueStore;
+class World;
+}  // namespace Velmor
+
+namespace Bellhop {
+
+// The running game as every mode builds it: the progress store in the data
+// folder, the World (seeded) with the engine modules and the analytics file,
+// and the SceneManager over the content folder with every content file checked.
+// A mode then loads the first scene and runs frames: World::Frame, its own
+// rendering (window only), World::EndFrame (which commits the store's writes).
+class GameHost {
+public:
+    // Gives a world one engine service (physics, navigation...).
+    using ModuleInstaller = void (*)(Velmor::World& world);
+    // The services every world gets, in the order they hook into the frame.
+    static const std::vector<ModuleInstaller>& ModuleInstallers();
+
+    // The seed of a run given none, so that headless runs repeat by default.
+    static constexpr std::uint32_t kDefaultSeed = 0;
+
+    // `options.Paths` must be filled and created. Throws Velmor::StorageError
+    // when the store cannot be opened and Velmor::ContentError when the content
+    // folder or any file in it is unusable (nothing has run then).
+    explicit GameHost(const AppOptions& options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    Velmor::World& GetWorld() { return *_world; }
+    Velmor::SceneManager& Scenes() { return *_scenes; }
+
+    // Loads the --scene file when one was given, else the build list's
+    // start-up scene. Throws Velmor::ContentError.
+    void LoadFirstScene();
+
+private:
+    std::unique_ptr<Velmor::SqliteKeyValueStore> _store;  // outlives the world
+    std::unique_ptr<Velmor::World> _world;
+    Velmor::SceneManager* _scenes = nullptr;  // owned by the world
+    std::optional<std::filesystem::path> _sceneFile;
+};
+
+}  // namespace Bellhop

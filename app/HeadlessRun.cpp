@@ -1,0 +1,66 @@
+#include "app/HeadlessRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app/GameHost.h"
+#include "app/StateDump.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/FrameTimings.h"
+#include "engine/core/World.h"
+#include "engine/storage/SqliteKeyValueStore.h"
+
+namespace Bellhop {
+namespace {
+
+constexpr int kBadData = 2;
+
+std::string Summary(std::int64_t frames, const Velmor::World& world, double wallSeconds) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "frames=%lld game_seconds=%.3f wall_seconds=%.6f",
+                  static_cast<long long>(frames), world.GetTime().GameTime(), wallSeconds);
+    std::string line = buffer;
+    const Velmor::FrameTimings& timings = world.Timings();
+    for (std::size_t i = 0; i < Velmor::FrameTimings::kPhaseCount; ++i) {
+        const auto phase = static_cast<Velmor::FramePhase>(i);
+        std::snprintf(buffer, sizeof buffer, " %s_us=%.2f", Velmor::FrameTimings::Name(phase),
+                      timings.MeanMicroseconds(phase));
+        line += buffer;
+    }
+    return line;
+}
+
+}  // namespace
+
+int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    if (!options.Frames) {
+        err << "bellhop: --headless needs --frames N, the number of frames to run (see bellhop "
+               "--help)\n";
+        return kBadData;
+    }
+    try {
+        GameHost host(options);
+        host.LoadFirstScene();
+        Velmor::World& world = host.GetWorld();
+        world.ResetTimings();
+        const auto start = std::chrono::steady_clock::now();
+        for (std::int64_t frame = 0; frame < *options.Frames; ++frame) {
+            world.Frame(kHeadlessFrameSeconds);
+            world.EndFrame();
+        }
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        out << Summary(*options.Frames, world, wall.count()) << '\n';
+        if (options.DumpState)
+            out << StateDump(world) << '\n';
+        out.flush();
+        return 0;
+    } catch (const Velmor::ContentError& e) {
+        err << "bellhop: " << e.what() << '\n';
+    } catch (const Velmor::StorageError& e) {
+        err << "bellhop: " << e.what() << '\n';
+    }
+    return kBadData;
+}
+
+}  // namespace Bellhop

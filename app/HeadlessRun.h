@@ -1,0 +1,20 @@
+#pragma once
+
+#include <ostream>
+
+#include "app/AppOptions.h"
+
+namespace Bellhop {
+
+// `bellhop --headless --frames N [--scene FILE] [--seed S]`: runs the start-up
+// scene of the build list (or FILE) for N frames of kHeadlessFrameSeconds, as
+// fast as the machine allows, then prints one line to `out`:
+//   frames=N game_seconds=G wall_seconds=W fixed_update_us=... commit_us=...
+// with the mean wall-clock cost per frame of each step of the frame. With
+// --dump-state a JSON document of the game state follows (see StateDump.h).
+// Returns 0, or 2 with one line on `err` for bad usage or bad content.
+int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err);
+
+inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+}  // namespace Bellhop

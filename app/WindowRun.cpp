@@ -1,0 +1,142 @@
+#include "app/WindowRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <numeric>
+#include <vector>
+
+#include "app/GameHost.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/platform/sdl/GameWindow.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/gl/Screenshot.h"
+#include "engine/storage/SqliteKeyValueStore.h"
+
+namespace Bellhop {
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadData = 2;
+constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
+// A frame longer than this (a breakpoint, a dragged window) counts as this
+// much game time, so the game does not leap.
+constexpr float kMaxFrameSeconds = 0.1f;
+// The first frames compile shaders and upload fonts; they would swamp the mean.
+constexpr std::size_t kWarmUpFrames = 10;
+
+using Clock = std::chrono::steady_clock;
+
+struct FrameRecord {
+    double cpuMilliseconds;
+    Velmor::GameWindow::FrameStats stats;
+};
+
+void PrintStats(std::vector<FrameRecord> frames, const std::string& renderer, std::ostream& out) {
+    if (frames.size() > 2 * kWarmUpFrames) frames.erase(frames.begin(), frames.begin() + kWarmUpFrames);
+    if (frames.empty()) {
+        out << "frames=0\n";
+        return;
+    }
+    std::vector<double> cpu;
+    double drawCalls = 0.0;
+    double instances = 0.0;
+    std::vector<double> own;
+    double gather = 0.0, scene = 0.0, ui = 0.0, uiSubmit = 0.0;
+    int maxCalls = 0;
+    for (const FrameRecord& f : frames) {
+        cpu.push_back(f.cpuMilliseconds);
+        drawCalls += f.stats.drawCalls;
+        instances += static_cast<double>(f.stats.instances);
+        maxCalls = std::max(maxCalls, f.stats.drawCalls);
+        gather += f.stats.gatherMs;
+        scene += f.stats.sceneSubmitMs;
+        ui += f.stats.uiBuildMs;
+        uiSubmit += f.stats.uiSubmitMs;
+        own.push_back(f.cpuMilliseconds - f.stats.sceneSubmitMs - f.stats.uiSubmitMs);
+    }
+    const double n = static_cast<double>(frames.size());
+    auto mean = [n](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / n; };
+    auto p99 = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        // Nearest rank: the smallest value with at least 99% of the frames at or below it.
+        std::size_t rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(v.size())));
+        return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+    };
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "frames=%zu cpu_ms_mean=%.3f cpu_ms_p99=%.3f engine_ms_mean=%.3f engine_ms_p99=%.3f "
+                  "draw_calls_mean=%.1f draw_calls_max=%d instances_mean=%.0f gather_ms_mean=%.3f "
+                  "ui_build_ms_mean=%.3f scene_submit_ms_mean=%.3f ui_submit_ms_mean=%.3f",
+                  frames.size(), mean(cpu), p99(cpu), mean(own), p99(own), drawCalls / n, maxCalls, instances / n,
+                  gather / n, ui / n, scene / n, uiSubmit / n);
+    out << line << " renderer=\"" << renderer << "\"\n";
+}
+
+}  // namespace
+
+int RunWindow(const AppOptions& options) {
+    try {
+        GameHost host(options);
+        Velmor::World& world = host.GetWorld();
+
+        Velmor::GameWindow::Settings settings;
+        if (options.Size) {
+            settings.window.width = options.Size->Width;
+            settings.window.height = options.Size->Height;
+        }
+        settings.stateFolder = options.Paths.StateFolder;
+        settings.modelsFolder = Velmor::ModelLibrary::FolderIn(host.Scenes().Library().Root().Folder());
+        settings.followFocus = !options.Screenshot;
+        Velmor::GameWindow window(world, settings);
+
+        host.LoadFirstScene();
+        const std::int64_t frameLimit =
+            options.Frames.value_or(options.Screenshot ? AppOptions::kScreenshotFrames : 0);
+        std::vector<FrameRecord> records;
+        auto last = Clock::now();
+        for (std::int64_t frame = 1;; ++frame) {
+            const auto start = Clock::now();
+            if (!window.PumpEvents()) break;
+            float delta = std::chrono::duration<float>(start - last).count();
+            last = start;
+            if (options.Screenshot) delta = kFixedFrameSeconds;
+            delta = std::clamp(delta, 0.0f, kMaxFrameSeconds);
+
+            const bool running = !window.Paused();
+            if (running) world.Frame(delta);
+            Velmor::GameWindow::FrameStats stats = window.Render(running ? world.GetTime().DeltaTime() : 0.0f);
+            const std::chrono::duration<double, std::milli> cpu = Clock::now() - start;
+            records.push_back({cpu.count(), stats});
+
+            const bool lastFrame = frameLimit > 0 && frame >= frameLimit;
+            if (lastFrame && options.Screenshot) window.Capture().WritePng(*options.Screenshot);
+            window.Present();
+            if (running) world.EndFrame();
+            if (lastFrame) break;
+        }
+        if (options.Stats) PrintStats(std::move(records), window.RendererName(), std::cout);
+        return 0;
+    } catch (const Velmor::ContentError& e) {
+        std::cerr << "bellhop: " << e.what() << '\n';
+        return kBadData;
+    } catch (const Velmor::ModelFileError& e) {
+        std::cerr << "bellhop: " << e.what() << '\n';
+        return kBadData;
+    } catch (const Velmor::StorageError& e) {
+        std::cerr << "bellhop: " << e.what() << '\n';
+        return kBadData;
+    } catch (const Velmor::WindowError& e) {
+        std::cerr << "bellhop: " << e.what() << '\n';
+        return kFailed;
+    } catch (const Velmor::ScreenshotError& e) {
+        std::cerr << "bellhop: " << e.what() << '\n';
+        return kFailed;
+    }
+}
+
+}  // namespace Bellhop

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace Velmor {
+
+// A scene, template or build-list file that cannot be used. what() is one line
+// naming the file, the object path and the field (when there is one) and what
+// to fix, e.g.
+//   content/scenes/hotel.json: object "Hotel/Hall/Desk", field "Rigidbody.mass": expected a number,
+//   not "heavy"
+class ContentError : public std::runtime_error {
+public:
+    ContentError(std::string file, std::string objectPath, std::string field, std::string problem);
+
+    const std::string& File() const { return _file; }
+    const std::string& ObjectPath() const { return _objectPath; }
+    const std::string& Field() const { return _field; }
+    const std::string& Problem() const { return _problem; }
+
+private:
+    std::string _file;
+    std::string _objectPath;
+    std::string _field;
+    std::string _problem;
+};
+
+}  // namespace Velmor

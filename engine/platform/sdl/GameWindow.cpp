@@ -1,0 +1,199 @@
+#include "engine/platform/sdl/GameWindow.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/platform/HeadlessKeyboard.h"
+#include "engine/platform/HeadlessSocialSdk.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/ControllerHaptics.h"
+#include "engine/platform/sdl/SdlController.h"
+#include "engine/platform/sdl/SdlKeys.h"
+#include "engine/platform/sdl/WindowVisibility.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/Screenshot.h"
+#include "engine/ui/StickInput.h"
+#include "engine/ui/UILayout.h"
+#include "engine/ui/UIPointer.h"
+#include "engine/ui/imgui/ImGuiLayer.h"
+#include "engine/ui/imgui/PauseMenu.h"
+#include "engine/ui/imgui/UIDrawer.h"
+
+namespace Velmor {
+namespace {
+
+// The on-screen stick's reach, as a share of the window's height.
+constexpr float kStickRadiusShare = 0.1f;
+
+}  // namespace
+
+GameWindow::GameWindow(World& world, const Settings& settings) : _world(world), _settings(settings) {
+    _models = std::make_unique<ModelLibrary>();
+    std::error_code error;
+    if (!settings.modelsFolder.empty() && std::filesystem::is_directory(settings.modelsFolder, error)) {
+        _models->LoadFolder(settings.modelsFolder);
+    }
+    _window = std::make_unique<SdlWindow>(settings.window);
+    _controller = std::make_unique<SdlController>();
+    _renderer = std::make_unique<GlRenderer>();
+    std::filesystem::path ini = settings.stateFolder.empty() ? std::filesystem::path() : settings.stateFolder / "imgui.ini";
+    _imgui = std::make_unique<ImGuiLayer>(_window->Handle(), _window->Context(), ini);
+    _drawer = std::make_unique<UIDrawer>(*_imgui);
+    _list = std::make_unique<RenderList>();
+    _layout = std::make_unique<UILayout>();
+    _pointer = std::make_unique<UIPointer>();
+    _visibility = std::make_unique<WindowVisibility>([this](bool shown) {
+        if (HeadlessSocialSdk* sdk = _world.GetPlatform().SocialSdkDriver()) sdk->SetGameShown(shown);
+    });
+    _window->DrawableSize(_width, _height);
+    Screen::SetSize(_width, _height);
+    _world.GetPlatform().SetHaptics(std::make_unique<ControllerHaptics>(*_controller));
+}
+
+GameWindow::~GameWindow() {
+    // The world outlives the controller the rumble needs.
+    _world.GetPlatform().SetHaptics(nullptr);
+    _world.GetPlatform().GetJoystick().Release();
+    Screen::Reset();
+}
+
+void GameWindow::SetPaused(bool paused) {
+    if (_paused == paused) return;
+    _paused = paused;
+    ReleaseInput();
+}
+
+void GameWindow::ReleaseInput() {
+    _pointer->Cancel();
+    if (HeadlessKeyboard* keys = _world.GetPlatform().KeyboardDriver()) keys->ReleaseAll();
+    if (_settings.driveJoystick) _world.GetPlatform().GetJoystick().Release();
+}
+
+void GameWindow::HandleKey(int scancode, bool down, bool repeat) {
+    Key key = KeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    if (down && !repeat && key == Key::F11) {
+        _window->ToggleFullscreen();
+        return;
+    }
+    if (down && !repeat && key == Key::Escape) {
+        SetPaused(!_paused);
+        return;
+    }
+    HeadlessKeyboard* keys = _world.GetPlatform().KeyboardDriver();
+    if (!keys || key == Key::None || repeat) return;
+    if (!down) keys->Release(key);
+    else if (!_paused) keys->Press(key);
+}
+
+bool GameWindow::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        bool uiWantsMouse = _imgui->ProcessEvent(event);
+        _controller->Handle(event);
+        switch (event.type) {
+            case SDL_QUIT: _quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (!_settings.followFocus) break;
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        ReleaseInput();
+                        _visibility->SetFocused(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: _visibility->SetFocused(true); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        ReleaseInput();
+                        _visibility->SetMinimised(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: _visibility->SetMinimised(false); break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                HandleKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !_paused && !uiWantsMouse) {
+                    _pointer->Press(Vector2(event.button.x, event.button.y), *_layout);
+                }
+                break;
+            case SDL_MOUSEMOTION: _pointer->Move(Vector2(event.motion.x, event.motion.y)); break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    _pointer->Release(Vector2(event.button.x, event.button.y), *_layout);
+                }
+                break;
+            default: break;
+        }
+    }
+    UpdateStick();
+    return !_quit;
+}
+
+void GameWindow::UpdateStick() {
+    _pointer->Stick().SetRadius(std::max(static_cast<float>(_height) * kStickRadiusShare, 24.0f));
+    if (!_settings.driveJoystick) return;
+    Joystick& joystick = _world.GetPlatform().GetJoystick();
+    if (_paused) {
+        joystick.Release();
+        return;
+    }
+    Vector2 keys(0.0f);
+    if (const HeadlessKeyboard* keyboard = _world.GetPlatform().KeyboardDriver()) keys = StickInput::FromKeys(*keyboard);
+    Vector2 stick = _controller->LeftStick();
+    Vector2 value = StickInput::Combine(_pointer->Stick().Active(), _pointer->Stick().Value(),
+                                        StickInput::FromPad(stick.x, stick.y), keys);
+    joystick.Set(value.x, value.y);
+}
+
+GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
+    FrameStats stats;
+    _window->DrawableSize(_width, _height);
+    Screen::SetSize(_width, _height);
+    if (_width <= 0 || _height <= 0) return stats;
+    const Vector2 screen(static_cast<float>(_width), static_cast<float>(_height));
+    Scene& scene = _world.GetScene();
+
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+    auto start = Clock::now();
+    _list->Build(scene, *_models, screen.x / screen.y, poseDeltaSeconds);
+    stats.gatherMs = since(start);
+    start = Clock::now();
+    stats.drawCalls += _renderer->Draw(*_list, _width, _height);
+    stats.instances = _list->InstanceCount();
+    stats.sceneSubmitMs = since(start);
+    start = Clock::now();
+
+    _imgui->BeginFrame();
+    _layout->Build(scene, screen);
+    _drawer->DrawWorldLabels(scene, Camera::Main(scene), screen);
+    _drawer->DrawCanvases(*_layout, _pointer->Held());
+    _drawer->DrawStick(_pointer->Stick());
+    if (_paused) {
+        switch (PauseMenu::Draw(*_imgui)) {
+            case PauseMenu::Choice::Resume: SetPaused(false); break;
+            case PauseMenu::Choice::Quit: _quit = true; break;
+            case PauseMenu::Choice::None: break;
+        }
+    }
+    _imgui->EndFrame();
+    stats.uiBuildMs = since(start);
+    start = Clock::now();
+    stats.drawCalls += _imgui->Submit();
+    stats.uiSubmitMs = since(start);
+    return stats;
+}
+
+Screenshot GameWindow::Capture() const { return Screenshot::ReadBackBuffer(_width, _height); }
+
+void GameWindow::Present() { _window->Swap(); }
+
+}  // namespace Velmor

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace Velmor {
+
+class GlRenderer;
+class ImGuiLayer;
+class ModelLibrary;
+class RenderList;
+class SdlController;
+class UIDrawer;
+class UILayout;
+class UIPointer;
+class WindowVisibility;
+class World;
+struct Screenshot;
+
+// The window half of the engine for one World: an SDL window with OpenGL,
+// the scene renderer, the UI (canvases, world labels, the on-screen stick and
+// the pause menu) and input. It writes into the world's Platform: keys into
+// its keyboard driver, the two stick values into its joystick (the on-screen
+// stick, a controller's left stick or WASD/arrows), focus changes into the
+// social SDK driver (its hide-game callback fires on focus loss or
+// minimising, and again on return) and installs controller rumble as its
+// haptics. F11 toggles full screen; Esc opens and closes the pause menu.
+// The World must outlive this window. Main thread only.
+class GameWindow {
+public:
+    struct Settings {
+        SdlWindow::Settings window;
+        // ImGui's settings file goes here (the state folder).
+        std::filesystem::path stateFolder;
+        // content/models of the content folder; a missing folder means no models.
+        std::filesystem::path modelsFolder;
+        // False while something else holds the joystick (the autopilot).
+        bool driveJoystick = true;
+        // False for scripted captures: losing the focus does not hide the game.
+        bool followFocus = true;
+    };
+    struct FrameStats {
+        int drawCalls = 0;
+        std::size_t instances = 0;
+        // Wall time of each part of Render. The engine's own work is
+        // gathering the scene and building the UI; submitting either to
+        // OpenGL is the driver's (with a software driver, its vertex and
+        // triangle work runs here too).
+        double gatherMs = 0.0;
+        double sceneSubmitMs = 0.0;
+        double uiBuildMs = 0.0;
+        double uiSubmitMs = 0.0;
+    };
+
+    // Throws WindowError (no display, no OpenGL 3.3) or ModelFileError.
+    GameWindow(World& world, const Settings& settings);
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    // Gives the world its headless haptics back.
+    ~GameWindow();
+
+    // Handles the pending events and sets the joystick. Returns false once
+    // the player closed the window or chose Quit.
+    bool PumpEvents();
+    // The pause menu is open: the host should not run game frames.
+    bool Paused() const { return _paused; }
+    void SetPaused(bool paused);
+
+    // Draws the world's scene and UI into the back buffer. Model poses move
+    // by `poseDeltaSeconds` (game time; 0 while paused).
+    FrameStats Render(float poseDeltaSeconds);
+    // Reads what Render drew (call before Present).
+    Screenshot Capture() const;
+    void Present();
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    const std::string& RendererName() const { return _window->Renderer(); }
+
+private:
+    void HandleKey(int scancode, bool down, bool repeat);
+    void UpdateStick();
+    void ReleaseInput();
+
+    World& _world;
+    Settings _settings;
+    std::unique_ptr<SdlWindow> _window;
+    std::unique_ptr<SdlController> _controller;
+    std::unique_ptr<GlRenderer> _renderer;
+    std::unique_ptr<ImGuiLayer> _imgui;
+    std::unique_ptr<UIDrawer> _drawer;
+    std::unique_ptr<ModelLibrary> _models;
+    std::unique_ptr<RenderList> _list;
+    std::unique_ptr<UILayout> _layout;
+    std::unique_ptr<UIPointer> _pointer;
+    std::unique_ptr<WindowVisibility> _visibility;
+    int _width = 0;
+    int _height = 0;
+    bool _paused = false;
+    bool _quit = false;
+};
+
+}  // namespace Velmor

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Velmor {
+
+// The effects the game plays: Money (coins and notes springing up, a payment),
+// Confetti (a burst of coloured paper, a purchase), Poof (a puff of dust, a
+// vanishing), Smile (a happy face rising, a pleased guest).
+enum class ParticlePreset { Money, Confetti, Poof, Smile };
+
+template <>
+struct EnumNames<ParticlePreset> {
+    static std::vector<std::pair<std::string, int>> Get() {
+        return {{"Money", 0}, {"Confetti", 1}, {"Poof", 2}, {"Smile", 3}};
+    }
+};
+
+}  // namespace Velmor

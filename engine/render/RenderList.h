@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/render/PrimitiveShape.h"
+
+namespace Velmor {
+
+class Scene;
+class ModelLibrary;
+
+// What one frame draws, gathered from a scene without touching the GPU: mesh
+// instances bucketed by mesh and by opaque / see-through (one instanced draw
+// per bucket), blob shadows, particle sprites, the camera and the sun. Built
+// once per rendered frame; the buffers are kept between frames to avoid
+// allocations. Main thread only.
+class RenderList {
+public:
+    struct Instance {
+        glm::mat4 model;
+        Color color;
+    };
+    struct Shadow {
+        Vector3 centre;
+        float radius;
+        float opacity;
+    };
+    struct Sprite {
+        Vector3 position;
+        float size;
+        Color color;
+        float angle;  // degrees
+        int shape;    // ParticleEmitter::Shape
+    };
+    struct Sun {
+        Vector3 towardLight;  // unit vector from a surface toward the sun
+        Color color;
+        Color sky;
+        Color ground;
+    };
+
+    // Gathers the active renderers, shadows and emitters of `scene`. Model
+    // poses advance by `poseDeltaSeconds` (game time; 0 holds them). Unknown
+    // model or material names are drawn as a magenta box / in `color` and
+    // warned about once each.
+    void Build(Scene& scene, const ModelLibrary& models, float aspect, float poseDeltaSeconds);
+
+    const std::vector<Instance>& Instances(MeshKind mesh, bool seeThrough) const {
+        return _buckets[static_cast<std::size_t>(mesh)][seeThrough ? 1 : 0];
+    }
+    const std::vector<Shadow>& Shadows() const { return _shadows; }
+    const std::vector<Sprite>& Sprites() const { return _sprites; }
+    const glm::mat4& View() const { return _view; }
+    const glm::mat4& Projection() const { return _projection; }
+    const Vector3& CameraPosition() const { return _cameraPosition; }
+    const Color& Background() const { return _background; }
+    const Sun& GetSun() const { return _sun; }
+    bool HasCamera() const { return _hasCamera; }
+
+    std::size_t InstanceCount() const;
+    // Non-empty mesh buckets, plus one each for shadows and sprites when present.
+    std::size_t BatchCount() const;
+
+private:
+    void AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const Vector3& size, const Color& color);
+    void Clear();
+
+    std::array<std::array<std::vector<Instance>, 2>, kMeshKindCount> _buckets;
+    std::vector<Shadow> _shadows;
+    std::vector<Sprite> _sprites;
+    glm::mat4 _view{1.0f};
+    glm::mat4 _projection{1.0f};
+    Vector3 _cameraPosition{0.0f};
+    Color _background{0.5f, 0.5f, 0.5f, 1.0f};
+    Sun _sun{};
+    bool _hasCamera = false;
+    std::set<std::string, std::less<>> _warned;
+};
+
+}  // namespace Velmor

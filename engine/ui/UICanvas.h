@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Velmor {
+
+// The root of a screen-space UI: the UIRects under its object are laid out in
+// canvas units over the whole screen. One canvas unit is one pixel at
+// `referenceResolution`; on other screens units scale with the width
+// (`matchHeight` 0), the height (1) or a blend between the two. Canvases draw
+// in ascending `sortOrder`, then in creation order.
+class UICanvas final : public Component {
+public:
+    const Vector2& ReferenceResolution() const { return _referenceResolution; }
+    float MatchHeight() const { return _matchHeight; }
+    int SortOrder() const { return _sortOrder; }
+
+    // Pixels per canvas unit on a screen of `screenSize` pixels (1 for an
+    // empty screen or a degenerate reference).
+    float ScaleFor(const Vector2& screenSize) const;
+
+    static void Describe(TypeBuilder<UICanvas>& builder);
+
+private:
+    Vector2 _referenceResolution{1280.0f, 720.0f};
+    float _matchHeight = 1.0f;
+    int _sortOrder = 0;
+};
+
+}  // namespace Velmor

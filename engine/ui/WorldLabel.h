@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Velmor {
+
+// A label that floats over a scene object: the point `offset` (world units)
+// above the target is projected through the main camera and the label is drawn
+// there, a constant size on screen (sizes are pixels at a 720-pixel-high
+// screen, scaled with the screen's height). It shows, left to right, an
+// optional fill gauge (a pie that empties as `fillAmount` falls, or a bar),
+// an optional icon picture (see Image) and the text. Nothing is drawn while
+// the point is behind the camera or the label has nothing to show.
+class WorldLabel final : public Component {
+public:
+    enum class Gauge { None, Radial, Bar };
+
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    const std::string& Icon() const { return _icon; }
+    void SetIcon(std::string icon) { _icon = std::move(icon); }
+    Gauge GetGauge() const { return _gauge; }
+    void SetGauge(Gauge gauge) { _gauge = gauge; }
+    float FillAmount() const { return _fillAmount; }
+    // Clamped to [0, 1]; a non-finite value is ignored.
+    void SetFillAmount(float amount);
+    const Vector3& Offset() const { return _offset; }
+    void SetOffset(const Vector3& offset) { _offset = offset; }
+    float FontSize() const { return _fontSize; }
+    const Color& TextColor() const { return _textColor; }
+    void SetTextColor(const Color& color) { _textColor = color; }
+    const Color& Background() const { return _background; }
+    void SetBackground(const Color& color) { _background = color; }
+    const Color& FillColor() const { return _fillColor; }
+    void SetFillColor(const Color& color) { _fillColor = color; }
+    const Color& FillBackColor() const { return _fillBackColor; }
+    float GaugeSize() const { return _gaugeSize; }
+
+    // The world point the label hangs at.
+    Vector3 Anchor() const;
+
+    static void Describe(TypeBuilder<WorldLabel>& builder);
+
+private:
+    Ref<GameObject> _target;  // none: this object
+    Vector3 _offset{0.0f, 2.0f, 0.0f};
+    std::string _text;
+    std::string _icon;
+    float _fontSize = 26.0f;
+    Color _textColor{1.0f};
+    Color _background{0.0f, 0.0f, 0.0f, 0.45f};
+    Gauge _gauge = Gauge::None;
+    float _fillAmount = 1.0f;
+    Color _fillColor{0.35f, 0.85f, 0.45f, 1.0f};
+    Color _fillBackColor{0.0f, 0.0f, 0.0f, 0.5f};
+    float _gaugeSize = 34.0f;
+};
+
+template <>
+struct EnumNames<WorldLabel::Gauge> {
+    static std::vector<std::pair<std::string, int>> Get() { return {{"None", 0}, {"Radial", 1}, {"Bar", 2}}; }
+};
+
+}  // namespace Velmor

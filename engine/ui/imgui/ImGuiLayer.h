@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+#include <imgui.h>
+
+namespace Velmor {
+
+// Dear ImGui over an SDL window's OpenGL context: the context, the backends
+// and the fonts (DejaVu Sans regular and bold when found, else the built-in
+// font). Its settings file lives at `iniFile` (the state folder), never the
+// working folder. One at a time; needs the window's context current.
+class ImGuiLayer {
+public:
+    // Glyphs are rasterised at this size and scaled for smaller text.
+    static constexpr float kFontPixels = 48.0f;
+
+    ImGuiLayer(SDL_Window* window, SDL_GLContext context, const std::filesystem::path& iniFile);
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+    ~ImGuiLayer();
+
+    // Feeds one event to the UI; true when the UI keeps the mouse for itself
+    // (a menu window is under it).
+    bool ProcessEvent(const SDL_Event& event);
+    void BeginFrame();
+    // Ends the frame's UI (the CPU side: ImGui's own work).
+    void EndFrame();
+    // Submits the ended frame to OpenGL; returns the draw calls it made.
+    int Submit();
+
+    ImFont* Regular() const { return _regular; }
+    ImFont* Bold() const { return _bold; }
+    bool WantsMouse() const;
+    // Whether a system font was found (else the built-in one is used).
+    bool HasSystemFont() const { return _systemFont; }
+
+private:
+    std::string _iniFile;  // ImGui keeps the pointer
+    ImFont* _regular = nullptr;
+    ImFont* _bold = nullptr;
+    bool _systemFont = false;
+};
+
+}  // namespace Velmor

@@ -1,0 +1,52 @@
+#include "player/StackContainer.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Signal.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "framework/signals/UpdateUISignal.h"
+#include "player/PlayerComponent.h"
+
+namespace Bellhop {
+
+VELMOR_REGISTER_COMPONENT(StackContainer);
+
+void StackContainer::Awake() {
+    const PlayerComponent* player = GetScene().Find<PlayerComponent>();
+    if (player && player->CurrentGuest())
+        return;
+    Velmor::KeyValueStore& store = GetWorld().Store();
+    if (!store.HasKey(kStackMaximumKey))
+        store.SetInt(kStackMaximumKey, kFirstLaunchMaximum);
+    store.SetInt(kStackCountKey, 0);
+}
+
+int StackContainer::GetStackMaximum() const {
+    return GetWorld().Store().GetInt(kStackMaximumKey);
+}
+
+int StackContainer::GetCurrentStackCount() const {
+    return GetWorld().Store().GetInt(kStackCountKey);
+}
+
+bool StackContainer::IsMaximum() const {
+    return GetCurrentStackCount() >= GetStackMaximum();
+}
+
+void StackContainer::AddStackCount() {
+    const int count = GetCurrentStackCount();
+    if (count >= GetStackMaximum())
+        return;
+    GetWorld().Store().SetInt(kStackCountKey, count + 1);
+    Velmor::SignalBus::Get<Quorvel::UpdateUISignal>().Dispatch();
+}
+
+void StackContainer::DecreaseStackCount() {
+    const int count = GetCurrentStackCount();
+    if (count - 1 < 0)
+        return;
+    GetWorld().Store().SetInt(kStackCountKey, count - 1);
+    Velmor::SignalBus::Get<Quorvel::UpdateUISignal>().Dispatch();
+}
+
+}  // namespace Bellhop

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "tests/app/BellhopProcess.h"
+#include "tests/engine/storage/ScratchFolder.h"
+
+namespace Bellhop::Testing {
+namespace {
+
+const std::string kTestScene =
+    std::string(BELLHOP_SOURCE_DIR) + "/tests/app/data/HeadlessScene.json";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The value of `key=` in a summary line, or "" when missing.
+std::string Value(const std::string& line, const std::string& key) {
+    const std::string padded = " " + line;
+    const std::size_t at = padded.find(" " + key + "=");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + key.size() + 2;
+    return padded.substr(start, padded.find(' ', start) - start);
+}
+
+TEST(HeadlessRun, RunsTheTestSceneAndPrintsOneSummaryLine) {
+    ScratchFolder data;
+    ProcessResult run = RunBellhopProcess({"--headless", "--frames", "90", "--scene", kTestScene,
+                                           "--data-dir", data.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    const std::string& line = lines[0];
+    EXPECT_EQ(Value(line, "frames"), "90") << line;
+    EXPECT_EQ(Value(line, "game_seconds"), "1.500") << line;
+    EXPECT_FALSE(Value(line, "wall_seconds").empty()) << line;
+    for (const char* phase :
+         {"fixed_update", "fixed_step", "update", "after_update", "routines", "tweens",
+          "late_update", "deferred", "destroy", "scene_load", "commit"}) {
+        const std::string mean = Value(line, std::string(phase) + "_us");
+        ASSERT_FALSE(mean.empty()) << phase << " missing from: " << line;
+        EXPECT_GE(std::stod(mean), 0.0) << line;
+    }
+    EXPECT_GT(std::stod(Value(line, "fixed_step_us")), 0.0) << "physics ran no steps: " << line;
+    EXPECT_TRUE(std::filesystem::exists(data / "progress.db"))
+        << "the run has no store in its data folder";
+}
+
+TEST(HeadlessRun, RunsTheBuildListsStartupSceneByDefault) {
+    ScratchFolder data;
+    ProcessResult run =
+        RunBellhopProcess({"--headless", "--frames", "3", "--data-dir", data.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Value(Lines(run.out).at(0), "frames"), "3") << run.out;
+}
+
+ProcessResult SeededRun(const ScratchFolder& data, const std::string& seed) {
+    return RunBellhopProcess({"--headless", "--frames", "120", "--seed", seed, "--scene",
+                              kTestScene, "--dump-state", "--data-dir", data.Path().string()});
+}
+
+// The dump that follows the summary line.
+nlohmann::json State(const ProcessResult& run) {
+    const std::size_t newline = run.out.find('\n');
+    return nlohmann::json::parse(run.out.substr(newline == std::string::npos ? 0 : newline + 1));
+}
+
+TEST(HeadlessRun, TwoRunsWithTheSameSeedEndInTheSameState) {
+    ScratchFolder first;
+    ScratchFolder second;
+    ScratchFolder other;
+    ProcessResult a = SeededRun(first, "7");
+    ProcessResult b = SeededRun(second, "7");
+    ProcessResult c = SeededRun(other, "8");
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    ASSERT_EQ(c.status, 0) << c.err;
+    const nlohmann::json stateA = State(a);
+    EXPECT_EQ(stateA, State(b)) << "the same seed and frames gave different game states";
+    EXPECT_EQ(stateA["frames"], 120);
+    EXPECT_EQ(stateA["objects"].size(), 7u) << stateA.dump(1);
+    EXPECT_NE(stateA["nextRandom"], State(c)["nextRandom"])
+        << "the seed did not reach the world's generator";
+
+    ProcessResult shownA =
+        RunBellhopProcess({"save", "show", "--json", "--data-dir", first.Path().string()});
+    ProcessResult shownB =
+        RunBellhopProcess({"save", "show", "--json", "--data-dir", second.Path().string()});
+    ASSERT_EQ(shownA.status, 0) << shownA.err;
+    EXPECT_EQ(shownA.out, shownB.out);
+}
+
+struct BadRun {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // written into a fresh folder
+    std::vector<std::string> args;                           // "{dir}" becomes that folder
+    std::vector<std::string> environment;
+    std::string expected;  // a part of the one line on stderr
+};
+
+class HeadlessBadRun : public ::testing::TestWithParam<BadRun> {};
+
+TEST_P(HeadlessBadRun, ExitsWithTwoAndOneLineBeforeAnyFrame) {
+    ScratchFolder dir;
+    ScratchFolder data;
+    for (const auto& [relative, text] : GetParam().files) {
+        std::filesystem::create_directories((dir / relative).parent_path());
+        ScratchFolder::Write(dir / relative, text);
+    }
+    auto expand = [&](std::string s) {
+        if (const std::size_t at = s.find("{dir}"); at != std::string::npos)
+            s.replace(at, 5, dir.Path().string());
+        return s;
+    };
+    std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir",
+                                     data.Path().string()};
+    for (const std::string& a : GetParam().args)
+        args.push_back(expand(a));
+    std::vector<std::string> environment;
+    for (const std::string& e : GetParam().environment)
+        environment.push_back(expand(e));
+    ProcessResult run = RunBellhopProcess(args, environment);
+    EXPECT_EQ(run.status, 2) << run.out << run.err;
+    EXPECT_TRUE(run.out.empty()) << "a summary was printed for a refused run: " << run.out;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(GetParam().expected), std::string::npos) << run.err;
+}
+
+const std::string kBuildList = R"({"scenes": ["scenes/start.json"]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessBadRun,
+    ::testing::Values(
+        BadRun{
+            "BrokenSceneFile",
+            {{"broken.json",
+              R"({"objects": [{"name": "Lobby", "components": [{"type": "Rigidbody", "fields": {"mass": "heavy"}}]}]})"}},
+            {"--scene", "{dir}/broken.json"},
+            {},
+            "broken.json: object \"Lobby\", field \"Rigidbody.mass\": expected a number, not "
+            "\"heavy\""},
+        BadRun{"MissingSceneFile",
+               {},
+               {"--scene", "{dir}/none.json"},
+               {},
+               "none.json: no such scene file"},
+        BadRun{"BrokenStartupSceneInAContentFolder",
+               {{"content/build.json", kBuildList},
+                {"content/scenes/start.json", R"({"objects": [{"name": "A"}],)"}},
+               {"--content", "{dir}/content"},
+               {},
+               "content/scenes/start.json: malformed JSON at line 1"},
+        BadRun{"BrokenTemplateFromTheEnvironment",
+               {{"content/build.json", kBuildList},
+                {"content/scenes/start.json", R"({"objects": [{"name": "A"}]})"},
+                {"content/templates/Guest.json",
+                 R"({"name": "Guest", "components": [{"type": "Unheard"}]})"}},
+               {},
+               {"BELLHOP_CONTENT={dir}/content"},
+               "content/templates/Guest.json: object \"Guest\", field \"components[0]\": unknown "
+               "component type"},
+        BadRun{"NoContentFolder",
+               {},
+               {"--content", "{dir}/nowhere"},
+               {},
+               "pass --content DIR or set BELLHOP_CONTENT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeadlessRun, NeedsAFrameCount) {
+    ScratchFolder data;
+    ProcessResult run = RunBellhopProcess({"--headless", "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--frames N"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace Bellhop::Testing

@@ -1,0 +1,458 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "tests/engine/content/ContentFixture.h"
+
+namespace Velmor::Testing {
+namespace {
+
+enum class Action { LoadTestScene, CheckAll, OpenManager };
+
+struct BadContent {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>>
+        files;  // relative to content/ ("../x" lands beside it)
+    Action action;
+    // What the one message must name.
+    std::string file;
+    std::string objectPath;
+    std::string field;
+    std::string problem;  // a part of it
+};
+
+std::string Nested(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name": "N", "children": [)";
+    text += R"({"name": "Leaf"})";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return R"({"objects": [)" + text + "]}";
+}
+
+// The path of the object `depth` levels below the root of Nested().
+std::string NestedPath(int depth) {
+    std::string path = "N";
+    for (int i = 0; i < depth; ++i)
+        path += "/N";
+    return path;
+}
+
+// A scene with one root "Lobby" holding `components` (a JSON array's contents).
+std::string Lobby(const std::string& components, const std::string& children = "") {
+    return R"({"objects": [{"name": "Lobby", "components": [)" + components +
+           R"(], "children": [)" + children + "]}]}";
+}
+
+constexpr const char* kScene = "content/scenes/test.json";
+
+class BadContentFiles : public ContentTest, public ::testing::WithParamInterface<BadContent> {};
+
+TEST_P(BadContentFiles, AreRefusedWithOneMessageBeforeAnythingRuns) {
+    const BadContent& row = GetParam();
+    for (const auto& [relative, text] : row.files) {
+        if (relative.starts_with("link:")) {
+            std::filesystem::create_symlink(folder / text, Root() / relative.substr(5));
+        } else {
+            Write(relative, text);
+        }
+    }
+    try {
+        switch (row.action) {
+            case Action::LoadTestScene:
+                Manager().LoadFile(Root() / "scenes/test.json");
+                break;
+            case Action::CheckAll:
+                Manager().CheckAll();
+                break;
+            case Action::OpenManager:
+                Manager();
+                break;
+        }
+        FAIL() << "the broken content was accepted";
+    } catch (const ContentError& e) {
+        const std::string message = e.what();
+        RecordProperty("message", message);
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 0) << message;
+        EXPECT_EQ(e.File(), row.file) << message;
+        EXPECT_EQ(e.ObjectPath(), row.objectPath) << message;
+        EXPECT_EQ(e.Field(), row.field) << message;
+        EXPECT_NE(e.Problem().find(row.problem), std::string::npos) << message;
+        EXPECT_NE(message.find(row.file), std::string::npos) << message;
+    }
+    EXPECT_EQ(ContentAwakes::count, 0) << "something of the refused file woke";
+    EXPECT_EQ(scene().ObjectCount(), 0u) << "the refused scene left objects behind";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+const std::string kTarget = R"({"type": "ContentTarget"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadContentFiles,
+    ::testing::Values(
+        BadContent{"MalformedJson",
+                   {{"scenes/test.json", "{\"objects\": [\n  {\"name\": \"Lobby\",,}\n]}"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "",
+                   "",
+                   "malformed JSON at line 2, column"},
+        BadContent{"NotAnObject",
+                   {{"scenes/test.json", "[1, 2]"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "",
+                   "",
+                   "a scene file holds one object"},
+        BadContent{"UnknownSceneKey",
+                   {{"scenes/test.json", R"({"objects": [], "camera": 1})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "",
+                   "camera",
+                   "unknown key"},
+        BadContent{"UnknownComponentType",
+                   {{"scenes/test.json", Lobby(R"({"type": "ContentNope"})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "components[0]",
+                   "unknown component type \"ContentNope\""},
+        BadContent{
+            "UnknownField",
+            {{"scenes/test.json", Lobby(R"({"type": "ContentTarget", "fields": {"valu": 1}})")}},
+            Action::LoadTestScene,
+            kScene,
+            "Lobby",
+            "ContentTarget.valu",
+            "no such field (fields: value)"},
+        BadContent{"StringForAnInt",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentTarget", "fields": {"value": "seven"}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentTarget.value",
+                   "expected a whole number, not \"seven\""},
+        BadContent{
+            "FractionForAnInt",
+            {{"scenes/test.json", Lobby(R"({"type": "ContentProbe", "fields": {"count": 1.5}})")}},
+            Action::LoadTestScene,
+            kScene,
+            "Lobby",
+            "ContentProbe.count",
+            "expected a whole number"},
+        BadContent{"IntOutOfRange",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentProbe", "fields": {"count": 4294967296}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentProbe.count",
+                   "expected a whole number"},
+        BadContent{"TextInAVector",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentProbe", "fields": {"offset": [1, "x", 3]}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentProbe.offset[1]",
+                   "expected a number"},
+        BadContent{"ShortVector",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentProbe", "fields": {"offset": [1, 2]}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentProbe.offset",
+                   "expected [x, y, z]"},
+        BadContent{"UnknownEnumName",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentProbe", "fields": {"mode": "Asleep"}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentProbe.mode",
+                   "expected one of Idle, Busy, Away"},
+        BadContent{"BadArrayElement",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentProbe", "fields": {"numbers": [1, true]}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentProbe.numbers[1]",
+                   "expected a whole number"},
+        BadContent{"MissingObject",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentProbe", "fields": {"target": "Lobby/Desk"}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentProbe.target",
+                   "no object at \"Lobby/Desk\" (\"Lobby\" has no child \"Desk\")"},
+        BadContent{"MissingObjectInAnArray",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentProbe", "fields": {"points": ["Lobby", "Bar"]}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentProbe.points[1]",
+                   "no root named \"Bar\""},
+        BadContent{"AmbiguousPath",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentProbe", "fields": {"target": "Lobby/Seat"}})",
+                           R"({"name": "Seat"}, {"name": "Seat"})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentProbe.target",
+                   "ambiguous"},
+        BadContent{"ObjectWithoutTheComponent",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentProbe", "fields": {"targetComponent": "Lobby"}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentProbe.targetComponent",
+                   "has no component of the type this field holds (it has: ContentProbe)"},
+        BadContent{
+            "NamedComponentMissing",
+            {{"scenes/test.json",
+              Lobby(
+                  R"({"type": "ContentProbe", "fields": {"targetComponent": {"path": "Lobby", "component": "ContentTarget"}}})")}},
+            Action::LoadTestScene,
+            kScene,
+            "Lobby",
+            "ContentProbe.targetComponent",
+            "has no ContentTarget"},
+        BadContent{
+            "NamedComponentOfTheWrongType",
+            {{"scenes/test.json",
+              Lobby(
+                  R"({"type": "ContentRange"}, {"type": "ContentProbe", "fields": {"targetComponent": {"path": "Lobby", "component": "ContentRange"}}})")}},
+            Action::LoadTestScene,
+            kScene,
+            "Lobby",
+            "ContentProbe.targetComponent",
+            "not of the type this field holds"},
+        BadContent{
+            "ComponentOnAnObjectField",
+            {{"scenes/test.json",
+              Lobby(
+                  R"({"type": "ContentProbe", "fields": {"target": {"path": "Lobby", "component": "ContentProbe"}}})")}},
+            Action::LoadTestScene,
+            kScene,
+            "Lobby",
+            "ContentProbe.target",
+            "refers to an object"},
+        BadContent{
+            "EmptyPath",
+            {{"scenes/test.json", Lobby(R"({"type": "ContentProbe", "fields": {"target": ""}})")}},
+            Action::LoadTestScene,
+            kScene,
+            "Lobby",
+            "ContentProbe.target",
+            "an empty path"},
+        BadContent{"TypeRuleBroken",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentRange", "fields": {"low": 5, "high": 1}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentRange.high",
+                   "must not be below low (5)"},
+        BadContent{
+            "UnknownObjectKey",
+            {{"scenes/test.json", R"({"objects": [{"name": "Lobby", "postion": [0, 0, 0]}]})"}},
+            Action::LoadTestScene,
+            kScene,
+            "Lobby",
+            "postion",
+            "unknown key"},
+        BadContent{"NameWithASlash",
+                   {{"scenes/test.json", R"({"objects": [{"name": "Lobby/Bar"}]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby/Bar",
+                   "name",
+                   "cannot hold '/'"},
+        BadContent{"ObjectWithoutAName",
+                   {{"scenes/test.json", R"({"objects": [{"name": "Lobby", "children": [{}]}]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby/?",
+                   "name",
+                   "every object needs a \"name\""},
+        BadContent{"NestedTooDeep",
+                   {{"scenes/test.json", Nested(200)}},
+                   Action::LoadTestScene,
+                   kScene,
+                   NestedPath(128),
+                   "",
+                   "nest deeper than 128"},
+        BadContent{"TemplateCycle",
+                   {{"templates/A.json",
+                     R"({"name": "A", "children": [{"template": "templates/B.json"}]})"},
+                    {"templates/B.json",
+                     R"({"name": "B", "children": [{"template": "templates/A.json"}]})"},
+                    {"scenes/test.json", R"({"objects": [{"template": "templates/A.json"}]})"}},
+                   Action::LoadTestScene,
+                   "content/templates/B.json",
+                   "B/?",
+                   "template",
+                   "template cycle: content/templates/A.json -> content/templates/B.json -> "
+                   "content/templates/A.json"},
+        BadContent{"TemplateContainingItself",
+                   {{"templates/A.json",
+                     R"({"name": "A", "children": [{"template": "templates/A.json"}]})"},
+                    {"scenes/test.json", R"({"objects": [{"template": "templates/A.json"}]})"}},
+                   Action::LoadTestScene,
+                   "content/templates/A.json",
+                   "A/?",
+                   "template",
+                   "template cycle"},
+        BadContent{"PathLeavingTheFolder",
+                   {{"../outside.json", R"({"name": "Outside"})"},
+                    {"scenes/test.json", R"({"objects": [{"template": "../outside.json"}]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "?",
+                   "template",
+                   "leaves the content folder"},
+        BadContent{"DotsInsideThePathLeavingTheFolder",
+                   {{"../outside.json", R"({"name": "Outside"})"},
+                    {"scenes/test.json",
+                     R"({"objects": [{"template": "templates/../../outside.json"}]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "?",
+                   "template",
+                   "leaves the content folder"},
+        BadContent{"LinkLeavingTheFolder",
+                   {{"../outside.json", R"({"name": "Outside"})"},
+                    {"link:templates/Link.json", "outside.json"},
+                    {"scenes/test.json", R"({"objects": [{"template": "templates/Link.json"}]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "?",
+                   "template",
+                   "leaves the content folder"},
+        BadContent{"AbsolutePath",
+                   {{"scenes/test.json", R"({"objects": [{"template": "/etc/hostname"}]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "?",
+                   "template",
+                   "is absolute"},
+        BadContent{"MissingTemplate",
+                   {{"scenes/test.json", R"({"objects": [{"template": "templates/None.json"}]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "?",
+                   "template",
+                   "names no file"},
+        BadContent{
+            "BrokenTemplate",
+            {{"templates/Bad.json",
+              R"({"name": "Bad", "components": [{"type": "ContentTarget", "fields": {"value": []}}]})"},
+             {"scenes/test.json",
+              R"({"objects": [{"template": "templates/Bad.json", "name": "Room"}]})"}},
+            Action::LoadTestScene,
+            "content/templates/Bad.json",
+            "Bad",
+            "ContentTarget.value",
+            "expected a whole number"},
+        BadContent{
+            "BrokenTemplateByReference",
+            {{"templates/Bad.json", "{\"name\": "},
+             {"scenes/test.json",
+              Lobby(
+                  R"({"type": "ContentProbe", "fields": {"prefab": {"template": "templates/Bad.json"}}})")}},
+            Action::LoadTestScene,
+            "content/templates/Bad.json",
+            "",
+            "",
+            "malformed JSON"},
+        BadContent{
+            "TemplateReferenceToAMissingComponent",
+            {{"templates/Seat.json", R"({"name": "Seat"})"},
+             {"scenes/test.json",
+              Lobby(
+                  R"({"type": "ContentProbe", "fields": {"targetComponent": {"template": "templates/Seat.json", "component": "ContentTarget"}}})")}},
+            Action::LoadTestScene,
+            kScene,
+            "Lobby",
+            "ContentProbe.targetComponent",
+            "the template \"templates/Seat.json\" has no ContentTarget"},
+        BadContent{
+            "OverrideOfAMissingChild",
+            {{"templates/Seat.json", R"({"name": "Seat"})"},
+             {"scenes/test.json",
+              R"({"objects": [{"template": "templates/Seat.json", "overrides": [{"path": "Cushion", "active": false}]}]})"}},
+            Action::LoadTestScene,
+            kScene,
+            "Seat",
+            "overrides[0].path",
+            "no object at \"Cushion\" (\"Seat\" has no child \"Cushion\")"},
+        BadContent{
+            "OverrideOfAMissingComponent",
+            {{"templates/Seat.json", R"({"name": "Seat"})"},
+             {"scenes/test.json",
+              R"({"objects": [{"template": "templates/Seat.json", "overrides": [{"component": "ContentTarget", "fields": {"value": 1}}]}]})"}},
+            Action::LoadTestScene,
+            kScene,
+            "Seat",
+            "overrides[0].component",
+            "has no ContentTarget to override"},
+        BadContent{"OverridesWithoutATemplate",
+                   {{"scenes/test.json", R"({"objects": [{"name": "Lobby", "overrides": []}]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "overrides",
+                   "only a template instance"},
+        BadContent{"UnreferencedBrokenTemplate",
+                   {{"templates/Lamp.json",
+                     R"({"name": "Lamp", "components": [{"type": "ContentNope"}]})"}},
+                   Action::CheckAll,
+                   "content/templates/Lamp.json",
+                   "Lamp",
+                   "components[0]",
+                   "unknown component type"},
+        BadContent{
+            "BrokenLaterScene",
+            {{"scenes/b.json",
+              R"({"objects": [{"name": "Hotel", "components": [{"type": "ContentRange", "fields": {"low": 2, "high": 1}}]}]})"}},
+            Action::CheckAll,
+            "content/scenes/b.json",
+            "Hotel",
+            "ContentRange.high",
+            "must not be below low"},
+        BadContent{"BuildListNotJson",
+                   {{"build.json", "scenes"}},
+                   Action::OpenManager,
+                   "content/build.json",
+                   "",
+                   "",
+                   "malformed JSON"},
+        BadContent{"BuildListLeavingTheFolder",
+                   {{"build.json", R"({"scenes": ["../../etc/hostname"]})"}},
+                   Action::OpenManager,
+                   "content/build.json",
+                   "",
+                   "scenes[0]",
+                   "leaves the content folder"},
+        BadContent{"BuildListMissingScene",
+                   {{"build.json", R"({"scenes": ["scenes/a.json", "scenes/gone.json"]})"}},
+                   Action::OpenManager,
+                   "content/build.json",
+                   "",
+                   "scenes[1]",
+                   "names no file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Velmor::Testing
