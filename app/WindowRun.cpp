@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "app/GameHost.h"
@@ -28,6 +29,7 @@ constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 constexpr float kMaxFrameSeconds = 0.1f;
 // The first frames compile shaders and upload fonts; they would swamp the mean.
 constexpr std::size_t kWarmUpFrames = 10;
+constexpr std::chrono::milliseconds kMinimisedNap{16};
 
 using Clock = std::chrono::steady_clock;
 
@@ -37,7 +39,8 @@ struct FrameRecord {
 };
 
 void PrintStats(std::vector<FrameRecord> frames, const std::string& renderer, std::ostream& out) {
-    if (frames.size() > 2 * kWarmUpFrames) frames.erase(frames.begin(), frames.begin() + kWarmUpFrames);
+    if (frames.size() > 2 * kWarmUpFrames)
+        frames.erase(frames.begin(), frames.begin() + kWarmUpFrames);
     if (frames.empty()) {
         out << "frames=0\n";
         return;
@@ -46,7 +49,7 @@ void PrintStats(std::vector<FrameRecord> frames, const std::string& renderer, st
     double drawCalls = 0.0;
     double instances = 0.0;
     std::vector<double> own;
-    double gather = 0.0, scene = 0.0, ui = 0.0, uiSubmit = 0.0;
+    double gather = 0.0, scene = 0.0, ui = 0.0, uiSubmit = 0.0, uiBackend = 0.0;
     int maxCalls = 0;
     for (const FrameRecord& f : frames) {
         cpu.push_back(f.cpuMilliseconds);
@@ -57,23 +60,34 @@ void PrintStats(std::vector<FrameRecord> frames, const std::string& renderer, st
         scene += f.stats.sceneSubmitMs;
         ui += f.stats.uiBuildMs;
         uiSubmit += f.stats.uiSubmitMs;
-        own.push_back(f.cpuMilliseconds - f.stats.sceneSubmitMs - f.stats.uiSubmitMs);
+        uiBackend += f.stats.uiBackendMs;
+        own.push_back(f.cpuMilliseconds - f.stats.sceneSubmitMs - f.stats.uiSubmitMs -
+                      f.stats.uiBackendMs);
     }
     const double n = static_cast<double>(frames.size());
-    auto mean = [n](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / n; };
-    auto p99 = [](std::vector<double> v) {
+    auto mean = [n](const std::vector<double>& v) {
+        return std::accumulate(v.begin(), v.end(), 0.0) / n;
+    };
+    // Nearest rank: the smallest value with at least `share` of the frames at or below it.
+    auto percentile = [](std::vector<double> v, double share) {
         std::sort(v.begin(), v.end());
-        // Nearest rank: the smallest value with at least 99% of the frames at or below it.
-        std::size_t rank = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(v.size())));
+        std::size_t rank =
+            static_cast<std::size_t>(std::ceil(share * static_cast<double>(v.size())));
         return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
     };
+    auto p99 = [&](const std::vector<double>& v) { return percentile(v, 0.99); };
+    auto median = [&](const std::vector<double>& v) { return percentile(v, 0.5); };
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "frames=%zu cpu_ms_mean=%.3f cpu_ms_p99=%.3f engine_ms_mean=%.3f engine_ms_p99=%.3f "
-                  "draw_calls_mean=%.1f draw_calls_max=%d instances_mean=%.0f gather_ms_mean=%.3f "
-                  "ui_build_ms_mean=%.3f scene_submit_ms_mean=%.3f ui_submit_ms_mean=%.3f",
-                  frames.size(), mean(cpu), p99(cpu), mean(own), p99(own), drawCalls / n, maxCalls, instances / n,
-                  gather / n, ui / n, scene / n, uiSubmit / n);
+    std::snprintf(
+        line, sizeof line,
+        "frames=%zu cpu_ms_mean=%.3f cpu_ms_median=%.3f cpu_ms_p99=%.3f engine_ms_mean=%.3f "
+        "engine_ms_median=%.3f engine_ms_p99=%.3f "
+        "draw_calls_mean=%.1f draw_calls_max=%d instances_mean=%.0f gather_ms_mean=%.3f "
+        "ui_build_ms_mean=%.3f scene_submit_ms_mean=%.3f ui_submit_ms_mean=%.3f "
+        "ui_backend_ms_mean=%.3f",
+        frames.size(), mean(cpu), median(cpu), p99(cpu), mean(own), median(own), p99(own),
+        drawCalls / n, maxCalls, instances / n, gather / n, ui / n, scene / n, uiSubmit / n,
+        uiBackend / n);
     out << line << " renderer=\"" << renderer << "\"\n";
 }
 
@@ -90,7 +104,8 @@ int RunWindow(const AppOptions& options) {
             settings.window.height = options.Size->Height;
         }
         settings.stateFolder = options.Paths.StateFolder;
-        settings.modelsFolder = Velmor::ModelLibrary::FolderIn(host.Scenes().Library().Root().Folder());
+        settings.modelsFolder =
+            Velmor::ModelLibrary::FolderIn(host.Scenes().Library().Root().Folder());
         settings.followFocus = !options.Screenshot;
         Velmor::GameWindow window(world, settings);
 
@@ -101,25 +116,40 @@ int RunWindow(const AppOptions& options) {
         auto last = Clock::now();
         for (std::int64_t frame = 1;; ++frame) {
             const auto start = Clock::now();
-            if (!window.PumpEvents()) break;
+            if (!window.PumpEvents())
+                break;
             float delta = std::chrono::duration<float>(start - last).count();
             last = start;
-            if (options.Screenshot) delta = kFixedFrameSeconds;
+            if (options.Screenshot)
+                delta = kFixedFrameSeconds;
             delta = std::clamp(delta, 0.0f, kMaxFrameSeconds);
 
             const bool running = !window.Paused();
-            if (running) world.Frame(delta);
-            Velmor::GameWindow::FrameStats stats = window.Render(running ? world.GetTime().DeltaTime() : 0.0f);
+            if (running)
+                world.Frame(delta);
+            if (window.Minimised() && !options.Screenshot) {
+                // Nothing shows and the swap may not wait for the display: do not spin.
+                if (running)
+                    world.EndFrame();
+                std::this_thread::sleep_for(kMinimisedNap);
+                continue;
+            }
+            Velmor::GameWindow::FrameStats stats =
+                window.Render(running ? world.GetTime().DeltaTime() : 0.0f);
             const std::chrono::duration<double, std::milli> cpu = Clock::now() - start;
             records.push_back({cpu.count(), stats});
 
             const bool lastFrame = frameLimit > 0 && frame >= frameLimit;
-            if (lastFrame && options.Screenshot) window.Capture().WritePng(*options.Screenshot);
+            if (lastFrame && options.Screenshot)
+                window.Capture().WritePng(*options.Screenshot);
             window.Present();
-            if (running) world.EndFrame();
-            if (lastFrame) break;
+            if (running)
+                world.EndFrame();
+            if (lastFrame)
+                break;
         }
-        if (options.Stats) PrintStats(std::move(records), window.RendererName(), std::cout);
+        if (options.Stats)
+            PrintStats(std::move(records), window.RendererName(), std::cout);
         return 0;
     } catch (const Velmor::ContentError& e) {
         std::cerr << "bellhop: " << e.what() << '\n';

@@ -11,14 +11,15 @@ namespace Bellhop {
 // writes the last one as a PNG and exits; losing the focus does not pause such
 // a run. With --stats it prints at exit one line of key=value pairs over the
 // frames after the first ten (shader and font set-up):
-//   cpu_ms_mean, cpu_ms_p99        input, the game's frame, and building and
+//   cpu_ms_mean, _median, _p99     input, the game's frame, and building and
 //                                  submitting the drawing (not the wait for
 //                                  the display at the swap);
-//   engine_ms_mean, engine_ms_p99  the same without the OpenGL submissions,
-//                                  which a software driver fills with its own
-//                                  vertex and triangle work;
+//   engine_ms_mean, _median, _p99  the same without the OpenGL submissions
+//                                  (a software driver fills them with its own
+//                                  vertex and triangle work) and the UI
+//                                  backends' display-server queries;
 //   draw_calls_mean/_max, instances_mean, gather_ms_mean, ui_build_ms_mean,
-//   scene_submit_ms_mean, ui_submit_ms_mean, renderer="...".
+//   scene_submit_ms_mean, ui_submit_ms_mean, ui_backend_ms_mean, renderer="...".
 // Returns 0; 1 when no window could be opened or the PNG not written; 2 for
 // bad content (with one line on stderr).
 int RunWindow(const AppOptions& options);

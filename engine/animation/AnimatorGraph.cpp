@@ -35,7 +35,11 @@ bool IsValidName(std::string_view name) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    // Appending (not "\"" + ...) sidesteps a false -Wrestrict of GCC 12 at -O2.
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
 }
 
 std::string List(const std::vector<std::string>& names) {

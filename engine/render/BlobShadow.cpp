@@ -15,12 +15,16 @@ void BlobShadow::Describe(TypeBuilder<BlobShadow>& builder) {
 }
 
 BlobShadow::Footprint BlobShadow::At(float heightAboveGround) const {
-    if (!std::isfinite(heightAboveGround)) return {0.0f, 0.0f};
+    if (!std::isfinite(heightAboveGround))
+        return {0.0f, 0.0f};
     float h = std::max(heightAboveGround, 0.0f);
-    float left = _fadeHeight > 0.0f ? 1.0f - std::min(h / _fadeHeight, 1.0f) : (h > 0.0f ? 0.0f : 1.0f);
-    if (left <= 0.0f) return {0.0f, 0.0f};
+    float left =
+        _fadeHeight > 0.0f ? 1.0f - std::min(h / _fadeHeight, 1.0f) : (h > 0.0f ? 0.0f : 1.0f);
+    if (left <= 0.0f)
+        return {0.0f, 0.0f};
     // Lifted objects cast a smaller, lighter blob, not a vanishing one at once.
-    return {std::max(_radius, 0.0f) * (0.6f + 0.4f * left), std::clamp(_opacity, 0.0f, 1.0f) * left};
+    return {std::max(_radius, 0.0f) * (0.6f + 0.4f * left),
+            std::clamp(_opacity, 0.0f, 1.0f) * left};
 }
 
 }  // namespace Velmor

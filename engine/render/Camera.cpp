@@ -28,35 +28,41 @@ std::string Camera::Validate(const Camera& camera) {
     if (!(camera._orthographicSize > 0.0f) || !std::isfinite(camera._orthographicSize)) {
         return "orthographicSize: give half the view's height in world units, above 0";
     }
-    if (!(camera._nearClip > 0.0f) || !(camera._farClip > camera._nearClip) || !std::isfinite(camera._farClip)) {
+    if (!(camera._nearClip > 0.0f) || !(camera._farClip > camera._nearClip) ||
+        !std::isfinite(camera._farClip)) {
         return "nearClip, farClip: need 0 < nearClip < farClip";
     }
     return {};
 }
 
 void Camera::SetFieldOfView(float degrees) {
-    if (!std::isfinite(degrees)) return;
+    if (!std::isfinite(degrees))
+        return;
     _fieldOfView = std::clamp(degrees, kMinFieldOfView, kMaxFieldOfView);
 }
 
 void Camera::SetOrthographicSize(float halfHeight) {
-    if (std::isfinite(halfHeight) && halfHeight > 0.0f) _orthographicSize = halfHeight;
+    if (std::isfinite(halfHeight) && halfHeight > 0.0f)
+        _orthographicSize = halfHeight;
 }
 
 void Camera::SetClipPlanes(float nearClip, float farClip) {
-    if (!(nearClip > 0.0f) || !(farClip > nearClip) || !std::isfinite(farClip)) return;
+    if (!(nearClip > 0.0f) || !(farClip > nearClip) || !std::isfinite(farClip))
+        return;
     _nearClip = nearClip;
     _farClip = farClip;
 }
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
-    glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    glm::mat4 cameraToWorld =
+        glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
     return glm::inverse(cameraToWorld);
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    if (!(aspect > 0.0f) || !std::isfinite(aspect)) aspect = 1.0f;
+    if (!(aspect > 0.0f) || !std::isfinite(aspect))
+        aspect = 1.0f;
     if (_orthographic) {
         float h = _orthographicSize;
         float w = h * aspect;
@@ -71,12 +77,14 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world, const Vector2& screenSi
     Vector4 clip = ProjectionMatrix(aspect) * view;
     float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
     Vector2 ndc(clip.x / w, clip.y / w);
-    return Vector3((ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y, view.z);
+    return Vector3((ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y,
+                   view.z);
 }
 
 Camera* Camera::Main(const Scene& scene) {
     for (Camera* camera : scene.FindAll<Camera>()) {
-        if (camera->Enabled()) return camera;
+        if (camera->Enabled())
+            return camera;
     }
     return nullptr;
 }

@@ -15,7 +15,8 @@ void Light::Describe(TypeBuilder<Light>& builder) {
 
 Light* Light::Main(const Scene& scene) {
     for (Light* light : scene.FindAll<Light>()) {
-        if (light->Enabled()) return light;
+        if (light->Enabled())
+            return light;
     }
     return nullptr;
 }

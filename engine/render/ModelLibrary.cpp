@@ -18,10 +18,11 @@ struct RoleName {
     const char* name;
     Model::Role role;
 };
-constexpr RoleName kRoles[] = {{"None", Model::Role::None},         {"Body", Model::Role::Body},
-                               {"Head", Model::Role::Head},         {"ArmLeft", Model::Role::ArmLeft},
-                               {"ArmRight", Model::Role::ArmRight}, {"LegLeft", Model::Role::LegLeft},
-                               {"LegRight", Model::Role::LegRight}};
+constexpr RoleName kRoles[] = {
+    {"None", Model::Role::None},         {"Body", Model::Role::Body},
+    {"Head", Model::Role::Head},         {"ArmLeft", Model::Role::ArmLeft},
+    {"ArmRight", Model::Role::ArmRight}, {"LegLeft", Model::Role::LegLeft},
+    {"LegRight", Model::Role::LegRight}};
 struct PoseName {
     const char* name;
     Model::Pose pose;
@@ -46,7 +47,8 @@ public:
             Fail(where, "expected three numbers [x, y, z]");
         }
         Vector3 v{value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) Fail(where, "numbers must be finite");
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            Fail(where, "numbers must be finite");
         return v;
     }
 
@@ -56,17 +58,23 @@ public:
         if (value.is_string()) {
             ok = ModelLibrary::ParseColor(value.get<std::string>(), c);
         } else if (value.is_array() && (value.size() == 3 || value.size() == 4) &&
-                   std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); })) {
+                   std::all_of(value.begin(), value.end(),
+                               [](const Json& v) { return v.is_number(); })) {
             c = Color(value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
                       value.size() == 4 ? value[3].get<float>() : 1.0f);
-            ok = glm::all(glm::greaterThanEqual(c, Color(0.0f))) && glm::all(glm::lessThanEqual(c, Color(1.0f)));
+            ok = glm::all(glm::greaterThanEqual(c, Color(0.0f))) &&
+                 glm::all(glm::lessThanEqual(c, Color(1.0f)));
         }
-        if (!ok) Fail(where, "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] with values in 0..1");
+        if (!ok)
+            Fail(where,
+                 "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] with values in "
+                 "0..1");
         return c;
     }
 
     float ReadNumber(const Json& value, const std::string& where, float low, float high) const {
-        if (!value.is_number()) Fail(where, "expected a number");
+        if (!value.is_number())
+            Fail(where, "expected a number");
         float f = value.get<float>();
         if (!std::isfinite(f) || f < low || f > high) {
             Fail(where, "expected a number from " + Format(low) + " to " + Format(high));
@@ -76,50 +84,69 @@ public:
 
     Model::Part ReadPart(const Json& json, const std::string& where,
                          const std::map<std::string, Color, std::less<>>& materials) const {
-        if (!json.is_object()) Fail(where, "a part is an object with at least \"primitive\"");
-        static const std::vector<std::string> kKeys{"name",     "primitive", "offset", "size", "rotation", "material",
-                                                    "color",    "tinted",    "role",   "pivot"};
+        if (!json.is_object())
+            Fail(where, "a part is an object with at least \"primitive\"");
+        static const std::vector<std::string> kKeys{"name",     "primitive", "offset", "size",
+                                                    "rotation", "material",  "color",  "tinted",
+                                                    "role",     "pivot"};
         CheckKeys(json, kKeys, where);
         Model::Part part;
-        if (json.contains("name")) part.name = ReadString(json["name"], where + ".name");
-        if (!json.contains("primitive")) Fail(where, "\"primitive\" is missing (Box, Cylinder, Sphere, Capsule, Plane or Cone)");
+        if (json.contains("name"))
+            part.name = ReadString(json["name"], where + ".name");
+        if (!json.contains("primitive"))
+            Fail(where, "\"primitive\" is missing (Box, Cylinder, Sphere, Capsule, Plane or Cone)");
         std::string kind = ReadString(json["primitive"], where + ".primitive");
         auto primitive = PrimitiveKindFromName(kind);
-        if (!primitive) Fail(where + ".primitive", "\"" + kind + "\" is not Box, Cylinder, Sphere, Capsule, Plane or Cone");
+        if (!primitive)
+            Fail(where + ".primitive",
+                 "\"" + kind + "\" is not Box, Cylinder, Sphere, Capsule, Plane or Cone");
         part.primitive = *primitive;
-        if (json.contains("offset")) part.offset = ReadVector(json["offset"], where + ".offset");
+        if (json.contains("offset"))
+            part.offset = ReadVector(json["offset"], where + ".offset");
         if (json.contains("size")) {
             part.size = ReadVector(json["size"], where + ".size");
-            if (part.size.x < 0 || part.size.y < 0 || part.size.z < 0) Fail(where + ".size", "sizes cannot be negative");
+            if (part.size.x < 0 || part.size.y < 0 || part.size.z < 0)
+                Fail(where + ".size", "sizes cannot be negative");
         }
-        if (json.contains("rotation")) part.rotation = Euler(ReadVector(json["rotation"], where + ".rotation"));
-        if (json.contains("material") && json.contains("color")) Fail(where, "give \"material\" or \"color\", not both");
+        if (json.contains("rotation"))
+            part.rotation = Euler(ReadVector(json["rotation"], where + ".rotation"));
+        if (json.contains("material") && json.contains("color"))
+            Fail(where, "give \"material\" or \"color\", not both");
         if (json.contains("material")) {
             std::string name = ReadString(json["material"], where + ".material");
             auto found = materials.find(name);
-            if (found == materials.end()) Fail(where + ".material", "no material \"" + name + "\" in any model file's \"materials\"");
+            if (found == materials.end())
+                Fail(where + ".material",
+                     "no material \"" + name + "\" in any model file's \"materials\"");
             part.color = found->second;
         }
-        if (json.contains("color")) part.color = ReadColor(json["color"], where + ".color");
+        if (json.contains("color"))
+            part.color = ReadColor(json["color"], where + ".color");
         if (json.contains("tinted")) {
-            if (!json["tinted"].is_boolean()) Fail(where + ".tinted", "expected true or false");
+            if (!json["tinted"].is_boolean())
+                Fail(where + ".tinted", "expected true or false");
             part.tinted = json["tinted"].get<bool>();
         }
         if (json.contains("role")) {
             std::string role = ReadString(json["role"], where + ".role");
-            auto it = std::find_if(std::begin(kRoles), std::end(kRoles), [&](const RoleName& r) { return role == r.name; });
-            if (it == std::end(kRoles)) Fail(where + ".role", "\"" + role + "\" is not Body, Head, ArmLeft, ArmRight, LegLeft or LegRight");
+            auto it = std::find_if(std::begin(kRoles), std::end(kRoles),
+                                   [&](const RoleName& r) { return role == r.name; });
+            if (it == std::end(kRoles))
+                Fail(where + ".role",
+                     "\"" + role + "\" is not Body, Head, ArmLeft, ArmRight, LegLeft or LegRight");
             part.role = it->role;
         }
-        part.pivot = json.contains("pivot") ? ReadVector(json["pivot"], where + ".pivot")
-                                            : part.offset + part.rotation * Vector3(0.0f, part.size.y * 0.5f, 0.0f);
+        part.pivot = json.contains("pivot")
+                         ? ReadVector(json["pivot"], where + ".pivot")
+                         : part.offset + part.rotation * Vector3(0.0f, part.size.y * 0.5f, 0.0f);
         return part;
     }
 
     Model ReadModel(const std::string& name, const Json& json,
                     const std::map<std::string, Color, std::less<>>& materials) const {
         std::string where = "model \"" + name + "\"";
-        if (!json.is_object()) Fail(where, "a model is an object with \"parts\"");
+        if (!json.is_object())
+            Fail(where, "a model is an object with \"parts\"");
         CheckKeys(json, {"parts", "poses", "walkCyclesPerSecond", "bobHeight", "sitDrop"}, where);
         Model model;
         model.name = name;
@@ -128,40 +155,53 @@ public:
         }
         const Json& parts = json["parts"];
         for (size_t i = 0; i < parts.size(); ++i) {
-            model.parts.push_back(ReadPart(parts[i], where + " part " + std::to_string(i), materials));
+            model.parts.push_back(
+                ReadPart(parts[i], where + " part " + std::to_string(i), materials));
         }
         if (json.contains("poses")) {
             const Json& poses = json["poses"];
-            if (!poses.is_object()) Fail(where + ".poses", "expected {\"walk\": [names], ...}");
+            if (!poses.is_object())
+                Fail(where + ".poses", "expected {\"walk\": [names], ...}");
             for (const auto& [poseName, names] : poses.items()) {
                 auto it = std::find_if(std::begin(kPoses), std::end(kPoses),
                                        [&](const PoseName& p) { return poseName == p.name; });
-                if (it == std::end(kPoses)) Fail(where + ".poses", "\"" + poseName + "\" is not walk, carry, sit, lay or dance");
-                if (!names.is_array()) Fail(where + ".poses." + poseName, "expected a list of parameter or state names");
+                if (it == std::end(kPoses))
+                    Fail(where + ".poses",
+                         "\"" + poseName + "\" is not walk, carry, sit, lay or dance");
+                if (!names.is_array())
+                    Fail(where + ".poses." + poseName,
+                         "expected a list of parameter or state names");
                 Model::PoseRule rule;
                 rule.pose = it->pose;
-                for (const Json& n : names) rule.when.push_back(ReadString(n, where + ".poses." + poseName));
+                for (const Json& n : names)
+                    rule.when.push_back(ReadString(n, where + ".poses." + poseName));
                 model.poses.push_back(std::move(rule));
             }
         }
         if (json.contains("walkCyclesPerSecond")) {
-            model.walkCyclesPerSecond = ReadNumber(json["walkCyclesPerSecond"], where + ".walkCyclesPerSecond", 0.0f, 20.0f);
+            model.walkCyclesPerSecond = ReadNumber(json["walkCyclesPerSecond"],
+                                                   where + ".walkCyclesPerSecond", 0.0f, 20.0f);
         }
-        if (json.contains("bobHeight")) model.bobHeight = ReadNumber(json["bobHeight"], where + ".bobHeight", 0.0f, 10.0f);
-        if (json.contains("sitDrop")) model.sitDrop = ReadNumber(json["sitDrop"], where + ".sitDrop", 0.0f, 10.0f);
+        if (json.contains("bobHeight"))
+            model.bobHeight = ReadNumber(json["bobHeight"], where + ".bobHeight", 0.0f, 10.0f);
+        if (json.contains("sitDrop"))
+            model.sitDrop = ReadNumber(json["sitDrop"], where + ".sitDrop", 0.0f, 10.0f);
         return model;
     }
 
     std::string ReadString(const Json& value, const std::string& where) const {
-        if (!value.is_string() || value.get<std::string>().empty()) Fail(where, "expected a non-empty text");
+        if (!value.is_string() || value.get<std::string>().empty())
+            Fail(where, "expected a non-empty text");
         return value.get<std::string>();
     }
 
-    void CheckKeys(const Json& json, const std::vector<std::string>& known, const std::string& where) const {
+    void CheckKeys(const Json& json, const std::vector<std::string>& known,
+                   const std::string& where) const {
         for (const auto& [key, value] : json.items()) {
             if (std::find(known.begin(), known.end(), key) == known.end()) {
                 std::string list;
-                for (const auto& k : known) list += (list.empty() ? "" : ", ") + k;
+                for (const auto& k : known)
+                    list += (list.empty() ? "" : ", ") + k;
                 Fail(where, "unknown key \"" + key + "\" (known: " + list + ")");
             }
         }
@@ -177,22 +217,28 @@ private:
 };
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 }  // namespace
 
 bool ModelLibrary::ParseColor(std::string_view text, Color& out) {
-    if (text.size() != 7 && text.size() != 9) return false;
-    if (text[0] != '#') return false;
+    if (text.size() != 7 && text.size() != 9)
+        return false;
+    if (text[0] != '#')
+        return false;
     float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     for (size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
         int hi = HexDigit(text[i]);
         int lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0) return false;
+        if (hi < 0 || lo < 0)
+            return false;
         channels[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     out = Color(channels[0], channels[1], channels[2], channels[3]);
@@ -202,11 +248,13 @@ bool ModelLibrary::ParseColor(std::string_view text, Color& out) {
 void ModelLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        throw ModelFileError(folder.string() + ": no such folder of model files; reinstall the game's content");
+        throw ModelFileError(folder.string() +
+                             ": no such folder of model files; reinstall the game's content");
     }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     // Materials first, so a model may use one from any file.
@@ -214,7 +262,8 @@ void ModelLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::vector<std::pair<std::string, std::string>> texts;
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
-        if (!in) throw ModelFileError(file.string() + ": cannot be read");
+        if (!in)
+            throw ModelFileError(file.string() + ": cannot be read");
         std::ostringstream text;
         text << in.rdbuf();
         texts.emplace_back(file.string(), text.str());
@@ -224,9 +273,11 @@ void ModelLibrary::LoadFolder(const std::filesystem::path& folder) {
         if (json.is_discarded() || !json.is_object()) {
             throw ModelFileError(origin + ": not a JSON object; fix the syntax");
         }
-        if (!json.contains("materials")) continue;
+        if (!json.contains("materials"))
+            continue;
         Reader reader(origin);
-        if (!json["materials"].is_object()) reader.Fail("materials", "expected {\"Name\": COLOUR, ...}");
+        if (!json["materials"].is_object())
+            reader.Fail("materials", "expected {\"Name\": COLOUR, ...}");
         for (const auto& [name, value] : json["materials"].items()) {
             Color c = reader.ReadColor(value, "material \"" + name + "\"");
             if (const Color* existing = merged.FindMaterial(name); existing && *existing != c) {
@@ -247,25 +298,30 @@ void ModelLibrary::LoadFolder(const std::filesystem::path& folder) {
 void ModelLibrary::LoadText(std::string_view jsonText, const std::string& origin) {
     Reader reader(origin);
     Json json = Json::parse(jsonText, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) throw ModelFileError(origin + ": not a JSON object; fix the syntax");
+    if (json.is_discarded() || !json.is_object())
+        throw ModelFileError(origin + ": not a JSON object; fix the syntax");
     reader.CheckKeys(json, {"materials", "models"}, "file");
     auto materials = _materials;
     if (json.contains("materials")) {
-        if (!json["materials"].is_object()) reader.Fail("materials", "expected {\"Name\": COLOUR, ...}");
+        if (!json["materials"].is_object())
+            reader.Fail("materials", "expected {\"Name\": COLOUR, ...}");
         for (const auto& [name, value] : json["materials"].items()) {
             materials[name] = reader.ReadColor(value, "material \"" + name + "\"");
         }
     }
     std::vector<Model> models;
     if (json.contains("models")) {
-        if (!json["models"].is_object()) reader.Fail("models", "expected {\"Name\": {\"parts\": [...]}, ...}");
+        if (!json["models"].is_object())
+            reader.Fail("models", "expected {\"Name\": {\"parts\": [...]}, ...}");
         for (const auto& [name, value] : json["models"].items()) {
-            if (_models.count(name)) reader.Fail("model \"" + name + "\"", "a model of this name was loaded already");
+            if (_models.count(name))
+                reader.Fail("model \"" + name + "\"", "a model of this name was loaded already");
             models.push_back(reader.ReadModel(name, value, materials));
         }
     }
     _materials = std::move(materials);
-    for (auto& m : models) Add(std::move(m));
+    for (auto& m : models)
+        Add(std::move(m));
 }
 
 void ModelLibrary::Add(Model model) {

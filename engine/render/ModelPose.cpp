@@ -19,9 +19,15 @@ constexpr float kLayDegrees = -90.0f;
 constexpr float kDanceSwayDegrees = 9.0f;
 constexpr float kDanceArmDegrees = 130.0f;
 
-bool IsArm(Model::Role role) { return role == Model::Role::ArmLeft || role == Model::Role::ArmRight; }
-bool IsLeg(Model::Role role) { return role == Model::Role::LegLeft || role == Model::Role::LegRight; }
-bool IsLeft(Model::Role role) { return role == Model::Role::ArmLeft || role == Model::Role::LegLeft; }
+bool IsArm(Model::Role role) {
+    return role == Model::Role::ArmLeft || role == Model::Role::ArmRight;
+}
+bool IsLeg(Model::Role role) {
+    return role == Model::Role::LegLeft || role == Model::Role::LegRight;
+}
+bool IsLeft(Model::Role role) {
+    return role == Model::Role::ArmLeft || role == Model::Role::LegLeft;
+}
 
 bool Asks(const Animator& animator, const std::string& name) {
     if (auto index = animator.Graph().FindParameter(name)) {
@@ -32,7 +38,8 @@ bool Asks(const Animator& animator, const std::string& name) {
 }
 
 glm::mat4 TurnAbout(const Vector3& pivot, const Vector3& axis, float degrees) {
-    if (degrees == 0.0f) return glm::mat4(1.0f);
+    if (degrees == 0.0f)
+        return glm::mat4(1.0f);
     glm::mat4 m = glm::translate(glm::mat4(1.0f), pivot);
     m = m * glm::mat4_cast(AngleAxis(degrees, axis));
     return glm::translate(m, -pivot);
@@ -40,18 +47,23 @@ glm::mat4 TurnAbout(const Vector3& pivot, const Vector3& axis, float degrees) {
 
 }  // namespace
 
-std::array<bool, Model::kPoseCount> ModelPose::Wanted(const Model& model, const Animator* animator) {
+std::array<bool, Model::kPoseCount> ModelPose::Wanted(const Model& model,
+                                                      const Animator* animator) {
     std::array<bool, Model::kPoseCount> wanted{};
-    if (!animator) return wanted;
+    if (!animator)
+        return wanted;
     for (const Model::PoseRule& rule : model.poses) {
         bool& on = wanted[static_cast<int>(rule.pose)];
-        for (const std::string& name : rule.when) on = on || Asks(*animator, name);
+        for (const std::string& name : rule.when)
+            on = on || Asks(*animator, name);
     }
     return wanted;
 }
 
-void ModelPose::Advance(const Model& model, const std::array<bool, Model::kPoseCount>& wanted, float deltaSeconds) {
-    if (!(deltaSeconds > 0.0f)) return;
+void ModelPose::Advance(const Model& model, const std::array<bool, Model::kPoseCount>& wanted,
+                        float deltaSeconds) {
+    if (!(deltaSeconds > 0.0f))
+        return;
     float step = kBlendPerSecond * deltaSeconds;
     for (int i = 0; i < Model::kPoseCount; ++i) {
         _weights[i] = MoveTowards(_weights[i], wanted[i] ? 1.0f : 0.0f, step);
@@ -65,7 +77,8 @@ void ModelPose::Advance(const Model& model, const std::array<bool, Model::kPoseC
 }
 
 void ModelPose::Snap(const std::array<bool, Model::kPoseCount>& wanted) {
-    for (int i = 0; i < Model::kPoseCount; ++i) _weights[i] = wanted[i] ? 1.0f : 0.0f;
+    for (int i = 0; i < Model::kPoseCount; ++i)
+        _weights[i] = wanted[i] ? 1.0f : 0.0f;
 }
 
 glm::mat4 ModelPose::PartMatrix(const Model& model, std::size_t index) const {
@@ -80,8 +93,11 @@ glm::mat4 ModelPose::PartMatrix(const Model& model, std::size_t index) const {
     // The whole figure: a step bob, sinking onto a seat, lying back, swaying.
     float lift = std::abs(wave) * model.bobHeight * walk * (1.0f - sit) - model.sitDrop * sit;
     glm::mat4 whole = glm::translate(glm::mat4(1.0f), Vector3(0.0f, lift, 0.0f));
-    if (lay > 0.0f) whole = whole * TurnAbout(Vectors::kZero, Vectors::kRight, kLayDegrees * lay);
-    if (dance > 0.0f) whole = whole * TurnAbout(Vectors::kZero, Vectors::kForward, kDanceSwayDegrees * wave * dance);
+    if (lay > 0.0f)
+        whole = whole * TurnAbout(Vectors::kZero, Vectors::kRight, kLayDegrees * lay);
+    if (dance > 0.0f)
+        whole =
+            whole * TurnAbout(Vectors::kZero, Vectors::kForward, kDanceSwayDegrees * wave * dance);
 
     glm::mat4 limb(1.0f);
     const float side = IsLeft(part.role) ? 1.0f : -1.0f;

@@ -22,7 +22,8 @@ public:
     static std::array<bool, Model::kPoseCount> Wanted(const Model& model, const Animator* animator);
 
     // Moves toward `wanted` over `deltaSeconds` (game time; 0 freezes the pose).
-    void Advance(const Model& model, const std::array<bool, Model::kPoseCount>& wanted, float deltaSeconds);
+    void Advance(const Model& model, const std::array<bool, Model::kPoseCount>& wanted,
+                 float deltaSeconds);
     // Jumps straight to `wanted` (a model seen for the first time).
     void Snap(const std::array<bool, Model::kPoseCount>& wanted);
 

@@ -18,10 +18,14 @@ constexpr Color kConfettiColors[] = {{0.95f, 0.26f, 0.33f, 1.0f}, {0.99f, 0.78f,
 
 int PresetCount(ParticlePreset preset) {
     switch (preset) {
-        case ParticlePreset::Money: return 14;
-        case ParticlePreset::Confetti: return 70;
-        case ParticlePreset::Poof: return 12;
-        case ParticlePreset::Smile: return 1;
+        case ParticlePreset::Money:
+            return 14;
+        case ParticlePreset::Confetti:
+            return 70;
+        case ParticlePreset::Poof:
+            return 12;
+        case ParticlePreset::Smile:
+            return 1;
     }
     return 1;
 }
@@ -40,22 +44,28 @@ void ParticleEmitter::Describe(TypeBuilder<ParticleEmitter>& builder) {
 void ParticleEmitter::Awake() {
     // Distinct effects should not burst in lockstep; the id is stable per run.
     _rollState ^= static_cast<std::uint32_t>(InstanceId() * 2654435761u);
-    if (_rollState == 0) _rollState = 1;
-    if (_playOnAwake) Play();
+    if (_rollState == 0)
+        _rollState = 1;
+    if (_playOnAwake)
+        Play();
 }
 
-void ParticleEmitter::Update() { Simulate(GetWorld().GetTime().DeltaTime()); }
+void ParticleEmitter::Update() {
+    Simulate(GetWorld().GetTime().DeltaTime());
+}
 
 void ParticleEmitter::Play() {
     _playing = true;
     _untilBurst = std::max(_interval, 0.05f);
     Burst();
-    if (!_loop) _playing = false;
+    if (!_loop)
+        _playing = false;
 }
 
 void ParticleEmitter::Stop(bool clear) {
     _playing = false;
-    if (clear) _particles.clear();
+    if (clear)
+        _particles.clear();
 }
 
 float ParticleEmitter::Roll(float low, float high) {
@@ -69,7 +79,8 @@ float ParticleEmitter::Roll(float low, float high) {
 void ParticleEmitter::Burst() {
     int count = _count > 0 ? _count : PresetCount(_preset);
     Vector3 origin = GetTransform().Position();
-    for (int i = 0; i < count && static_cast<int>(_particles.size()) < kMaxParticles; ++i) Spawn(origin);
+    for (int i = 0; i < count && static_cast<int>(_particles.size()) < kMaxParticles; ++i)
+        Spawn(origin);
 }
 
 void ParticleEmitter::Spawn(const Vector3& origin) {
@@ -131,7 +142,8 @@ void ParticleEmitter::Spawn(const Vector3& origin) {
 }
 
 void ParticleEmitter::Simulate(float deltaSeconds) {
-    if (!(deltaSeconds > 0.0f) || !std::isfinite(deltaSeconds)) return;
+    if (!(deltaSeconds > 0.0f) || !std::isfinite(deltaSeconds))
+        return;
     if (_playing) {
         _untilBurst -= deltaSeconds;
         if (_untilBurst <= 0.0f) {

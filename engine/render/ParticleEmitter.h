@@ -21,14 +21,14 @@ public:
         Vector3 position;
         Vector3 velocity;
         Color color;
-        float size;         // world units across
-        float growth;       // size change per second
-        float age;          // seconds
-        float lifetime;     // seconds
-        float angle;        // degrees about the view axis
-        float spin;         // degrees per second
-        float drag;         // velocity kept per second, 0..1
-        float gravity;      // world units per second squared, downward
+        float size;      // world units across
+        float growth;    // size change per second
+        float age;       // seconds
+        float lifetime;  // seconds
+        float angle;     // degrees about the view axis
+        float spin;      // degrees per second
+        float drag;      // velocity kept per second, 0..1
+        float gravity;   // world units per second squared, downward
         Shape shape;
     };
     static constexpr int kMaxParticles = 512;

@@ -6,13 +6,15 @@
 namespace Velmor {
 namespace {
 
-constexpr std::array<std::string_view, kPrimitiveKindCount> kNames{"Box", "Cylinder", "Sphere",
-                                                                   "Capsule", "Plane", "Cone"};
+constexpr std::array<std::string_view, kPrimitiveKindCount> kNames{"Box",     "Cylinder", "Sphere",
+                                                                   "Capsule", "Plane",    "Cone"};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -21,18 +23,22 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string_view PrimitiveKindName(PrimitiveKind kind) { return kNames[static_cast<size_t>(kind)]; }
+std::string_view PrimitiveKindName(PrimitiveKind kind) {
+    return kNames[static_cast<size_t>(kind)];
+}
 
 std::optional<PrimitiveKind> PrimitiveKindFromName(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i) {
-        if (SameIgnoringCase(kNames[i], name)) return static_cast<PrimitiveKind>(i);
+        if (SameIgnoringCase(kNames[i], name))
+            return static_cast<PrimitiveKind>(i);
     }
     return std::nullopt;
 }
 
 std::vector<std::pair<std::string, int>> EnumNames<PrimitiveKind>::Get() {
     std::vector<std::pair<std::string, int>> names;
-    for (size_t i = 0; i < kNames.size(); ++i) names.emplace_back(std::string(kNames[i]), static_cast<int>(i));
+    for (size_t i = 0; i < kNames.size(); ++i)
+        names.emplace_back(std::string(kNames[i]), static_cast<int>(i));
     return names;
 }
 

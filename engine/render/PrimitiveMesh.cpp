@@ -20,7 +20,8 @@ public:
         const auto& v = _mesh.vertices;
         Vector3 face = glm::cross(v[b].position - v[a].position, v[c].position - v[a].position);
         Vector3 normal = v[a].normal + v[b].normal + v[c].normal;
-        if (glm::dot(face, normal) < 0.0f) std::swap(b, c);
+        if (glm::dot(face, normal) < 0.0f)
+            std::swap(b, c);
         _mesh.indices.insert(_mesh.indices.end(), {a, b, c});
     }
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
@@ -32,8 +33,10 @@ public:
         std::uint32_t centre = Vertex({0.0f, y, 0.0f}, {0.0f, facing, 0.0f});
         for (int i = 0; i <= kRoundSegments; ++i) {
             float a = 2.0f * kPi * static_cast<float>(i) / kRoundSegments;
-            std::uint32_t v = Vertex({0.5f * std::cos(a), y, 0.5f * std::sin(a)}, {0.0f, facing, 0.0f});
-            if (i > 0) Triangle(centre, v - 1, v);
+            std::uint32_t v =
+                Vertex({0.5f * std::cos(a), y, 0.5f * std::sin(a)}, {0.0f, facing, 0.0f});
+            if (i > 0)
+                Triangle(centre, v - 1, v);
         }
     }
     PrimitiveMesh Take() { return std::move(_mesh); }
@@ -44,7 +47,8 @@ private:
 
 PrimitiveMesh Box() {
     Builder b;
-    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const Vector3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (const Vector3& n : normals) {
         // Two axes across the face.
         Vector3 u = std::abs(n.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
@@ -62,8 +66,8 @@ PrimitiveMesh Box() {
 PrimitiveMesh Plane() {
     Builder b;
     Vector3 n(0, 1, 0);
-    b.Quad(b.Vertex({-0.5f, 0, -0.5f}, n), b.Vertex({0.5f, 0, -0.5f}, n), b.Vertex({0.5f, 0, 0.5f}, n),
-           b.Vertex({-0.5f, 0, 0.5f}, n));
+    b.Quad(b.Vertex({-0.5f, 0, -0.5f}, n), b.Vertex({0.5f, 0, -0.5f}, n),
+           b.Vertex({0.5f, 0, 0.5f}, n), b.Vertex({-0.5f, 0, 0.5f}, n));
     return b.Take();
 }
 
@@ -76,7 +80,8 @@ PrimitiveMesh Sphere(bool dome) {
         float polar = kPi * static_cast<float>(ring) / kSphereRings;
         for (int s = 0; s <= kRoundSegments; ++s) {
             float a = 2.0f * kPi * static_cast<float>(s) / kRoundSegments;
-            Vector3 p(std::sin(polar) * std::cos(a), std::cos(polar), std::sin(polar) * std::sin(a));
+            Vector3 p(std::sin(polar) * std::cos(a), std::cos(polar),
+                      std::sin(polar) * std::sin(a));
             grid.push_back(b.Vertex(p * 0.5f, p));
         }
     }
@@ -85,8 +90,10 @@ PrimitiveMesh Sphere(bool dome) {
         for (int s = 0; s < kRoundSegments; ++s) {
             std::uint32_t a = grid[ring * row + s], c = grid[(ring + 1) * row + s];
             std::uint32_t d = grid[(ring + 1) * row + s + 1], e = grid[ring * row + s + 1];
-            if (ring > 0) b.Triangle(a, c, e);
-            if (ring < kSphereRings - 1) b.Triangle(e, c, d);
+            if (ring > 0)
+                b.Triangle(a, c, e);
+            if (ring < kSphereRings - 1)
+                b.Triangle(e, c, d);
         }
     }
     return b.Take();
@@ -98,8 +105,10 @@ PrimitiveMesh Cylinder() {
         float a0 = 2.0f * kPi * static_cast<float>(s) / kRoundSegments;
         float a1 = 2.0f * kPi * static_cast<float>(s + 1) / kRoundSegments;
         Vector3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
-        b.Quad(b.Vertex(n0 * 0.5f + Vector3(0, -0.5f, 0), n0), b.Vertex(n1 * 0.5f + Vector3(0, -0.5f, 0), n1),
-               b.Vertex(n1 * 0.5f + Vector3(0, 0.5f, 0), n1), b.Vertex(n0 * 0.5f + Vector3(0, 0.5f, 0), n0));
+        b.Quad(b.Vertex(n0 * 0.5f + Vector3(0, -0.5f, 0), n0),
+               b.Vertex(n1 * 0.5f + Vector3(0, -0.5f, 0), n1),
+               b.Vertex(n1 * 0.5f + Vector3(0, 0.5f, 0), n1),
+               b.Vertex(n0 * 0.5f + Vector3(0, 0.5f, 0), n0));
     }
     b.Disc(0.5f, 1.0f);
     b.Disc(-0.5f, -1.0f);
@@ -114,7 +123,8 @@ PrimitiveMesh Cone() {
         float a0 = 2.0f * kPi * static_cast<float>(s) / kRoundSegments;
         float a1 = 2.0f * kPi * static_cast<float>(s + 1) / kRoundSegments;
         float am = 0.5f * (a0 + a1);
-        Vector3 n0(std::cos(a0), rise, std::sin(a0)), n1(std::cos(a1), rise, std::sin(a1)), nm(std::cos(am), rise, std::sin(am));
+        Vector3 n0(std::cos(a0), rise, std::sin(a0)), n1(std::cos(a1), rise, std::sin(a1)),
+            nm(std::cos(am), rise, std::sin(am));
         b.Triangle(b.Vertex({0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)}, n0),
                    b.Vertex({0.0f, 0.5f, 0.0f}, nm),
                    b.Vertex({0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)}, n1));
@@ -127,12 +137,18 @@ PrimitiveMesh Cone() {
 
 PrimitiveMesh PrimitiveMesh::Make(MeshKind kind) {
     switch (kind) {
-        case MeshKind::Box: return Box();
-        case MeshKind::Cylinder: return Cylinder();
-        case MeshKind::Sphere: return Sphere(false);
-        case MeshKind::Dome: return Sphere(true);
-        case MeshKind::Plane: return Plane();
-        case MeshKind::Cone: return Cone();
+        case MeshKind::Box:
+            return Box();
+        case MeshKind::Cylinder:
+            return Cylinder();
+        case MeshKind::Sphere:
+            return Sphere(false);
+        case MeshKind::Dome:
+            return Sphere(true);
+        case MeshKind::Plane:
+            return Plane();
+        case MeshKind::Cone:
+            return Cone();
     }
     return Box();
 }

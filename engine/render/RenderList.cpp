@@ -22,7 +22,9 @@ constexpr Color kMissingColor{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr float kShadowLift = 0.015f;  // above the floor, below feet
 constexpr float kFadeFraction = 0.3f;  // of a particle's life spent fading out
 
-bool SeeThrough(const Color& c) { return c.w < 0.999f; }
+bool SeeThrough(const Color& c) {
+    return c.w < 0.999f;
+}
 
 glm::mat4 Place(const Vector3& offset, const Quaternion& rotation) {
     return glm::translate(glm::mat4(1.0f), offset) * glm::mat4_cast(rotation);
@@ -32,25 +34,30 @@ glm::mat4 Place(const Vector3& offset, const Quaternion& rotation) {
 
 void RenderList::Clear() {
     for (auto& mesh : _buckets) {
-        for (auto& bucket : mesh) bucket.clear();
+        for (auto& bucket : mesh)
+            bucket.clear();
     }
     _shadows.clear();
     _sprites.clear();
 }
 
-void RenderList::AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const Vector3& size, const Color& color) {
+void RenderList::AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const Vector3& size,
+                              const Color& color) {
     PrimitiveShape shape = PrimitiveShape::Of(kind, size);
     for (std::size_t i = 0; i < shape.count; ++i) {
         const auto& piece = shape.pieces[i];
         glm::mat4 model = world * piece.local;
         // A mirroring scale would turn the triangles inside out for culling;
         // every mesh is symmetric across x = 0, so mirror it back there.
-        if (glm::determinant(glm::mat3(model)) < 0.0f) model[0] = -model[0];
-        _buckets[static_cast<std::size_t>(piece.mesh)][SeeThrough(color) ? 1 : 0].push_back({model, color});
+        if (glm::determinant(glm::mat3(model)) < 0.0f)
+            model[0] = -model[0];
+        _buckets[static_cast<std::size_t>(piece.mesh)][SeeThrough(color) ? 1 : 0].push_back(
+            {model, color});
     }
 }
 
-void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect, float poseDeltaSeconds) {
+void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
+                       float poseDeltaSeconds) {
     Clear();
 
     Camera* camera = Camera::Main(scene);
@@ -64,31 +71,36 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect, f
         // Nothing authored: look at the origin from above and behind.
         _cameraPosition = Vector3(0.0f, 12.0f, -12.0f);
         _view = glm::lookAtLH(_cameraPosition, Vector3(0.0f), Vectors::kUp);
-        _projection = glm::perspectiveLH_NO(60.0f * kDegToRad, aspect > 0.0f ? aspect : 1.0f, 0.3f, 1000.0f);
+        _projection =
+            glm::perspectiveLH_NO(60.0f * kDegToRad, aspect > 0.0f ? aspect : 1.0f, 0.3f, 1000.0f);
         _background = Color(0.5f, 0.5f, 0.5f, 1.0f);
     }
 
     Light defaults;
     const Light* light = Light::Main(scene);
     const Light& sun = light ? *light : defaults;
-    Vector3 shining = light ? light->GetTransform().Forward() : Normalized(Vector3(0.45f, -1.0f, 0.3f));
+    Vector3 shining =
+        light ? light->GetTransform().Forward() : Normalized(Vector3(0.45f, -1.0f, 0.3f));
     _sun.towardLight = -Normalized(shining);
     _sun.color = sun.GetColor() * sun.Intensity();
     _sun.sky = sun.AmbientSky();
     _sun.ground = sun.AmbientGround();
 
     for (MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
-        if (!renderer->Enabled()) continue;
+        if (!renderer->Enabled())
+            continue;
         Color color = renderer->GetColor();
         if (!renderer->Material().empty()) {
             if (const Color* found = models.FindMaterial(renderer->Material())) {
                 color = *found;
             } else if (_warned.insert("material:" + renderer->Material()).second) {
-                Log::Warning("no material \"" + renderer->Material() + "\" in the model files (used by " +
-                             renderer->GetGameObject().Path() + "); drawing its colour");
+                Log::Warning("no material \"" + renderer->Material() +
+                             "\" in the model files (used by " + renderer->GetGameObject().Path() +
+                             "); drawing its colour");
             }
         }
-        glm::mat4 world = renderer->GetTransform().LocalToWorldMatrix() * Place(renderer->Offset(), renderer->Rotation());
+        glm::mat4 world = renderer->GetTransform().LocalToWorldMatrix() *
+                          Place(renderer->Offset(), renderer->Rotation());
         if (renderer->ModelName().empty()) {
             AddPrimitive(world, renderer->Primitive(), renderer->Size(), color);
             continue;
@@ -96,8 +108,9 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect, f
         const Model* model = models.Find(renderer->ModelName());
         if (!model) {
             if (_warned.insert("model:" + renderer->ModelName()).second) {
-                Log::Warning("no model \"" + renderer->ModelName() + "\" in content/models (used by " +
-                             renderer->GetGameObject().Path() + "); drawing a magenta box");
+                Log::Warning("no model \"" + renderer->ModelName() +
+                             "\" in content/models (used by " + renderer->GetGameObject().Path() +
+                             "); drawing a magenta box");
             }
             AddPrimitive(world, PrimitiveKind::Box, renderer->Size(), kMissingColor);
             continue;
@@ -105,7 +118,8 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect, f
         world = glm::scale(world, renderer->Size());
         ModelPose& pose = renderer->Pose();
         if (!model->poses.empty()) {
-            auto wanted = ModelPose::Wanted(*model, renderer->GetGameObject().GetComponentInParent<Animator>());
+            auto wanted = ModelPose::Wanted(
+                *model, renderer->GetGameObject().GetComponentInParent<Animator>());
             if (!renderer->PoseStarted()) {
                 pose.Snap(wanted);
                 renderer->SetPoseStarted();
@@ -120,15 +134,19 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect, f
     }
 
     for (BlobShadow* shadow : scene.FindAll<BlobShadow>()) {
-        if (!shadow->Enabled()) continue;
+        if (!shadow->Enabled())
+            continue;
         Vector3 at = shadow->GetTransform().Position();
         BlobShadow::Footprint footprint = shadow->At(at.y - shadow->GroundHeight());
-        if (footprint.opacity <= 0.0f || footprint.radius <= 0.0f) continue;
-        _shadows.push_back({Vector3(at.x, shadow->GroundHeight() + kShadowLift, at.z), footprint.radius, footprint.opacity});
+        if (footprint.opacity <= 0.0f || footprint.radius <= 0.0f)
+            continue;
+        _shadows.push_back({Vector3(at.x, shadow->GroundHeight() + kShadowLift, at.z),
+                            footprint.radius, footprint.opacity});
     }
 
     for (ParticleEmitter* emitter : scene.FindAll<ParticleEmitter>()) {
-        if (!emitter->Enabled()) continue;
+        if (!emitter->Enabled())
+            continue;
         for (const ParticleEmitter::Particle& p : emitter->Particles()) {
             float left = p.lifetime > 0.0f ? 1.0f - p.age / p.lifetime : 0.0f;
             Color c = p.color;
@@ -141,7 +159,8 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect, f
 std::size_t RenderList::InstanceCount() const {
     std::size_t n = 0;
     for (const auto& mesh : _buckets) {
-        for (const auto& bucket : mesh) n += bucket.size();
+        for (const auto& bucket : mesh)
+            n += bucket.size();
     }
     return n;
 }
@@ -149,7 +168,8 @@ std::size_t RenderList::InstanceCount() const {
 std::size_t RenderList::BatchCount() const {
     std::size_t n = 0;
     for (const auto& mesh : _buckets) {
-        for (const auto& bucket : mesh) n += bucket.empty() ? 0 : 1;
+        for (const auto& bucket : mesh)
+            n += bucket.empty() ? 0 : 1;
     }
     return n + (_shadows.empty() ? 0 : 1) + (_sprites.empty() ? 0 : 1);
 }

@@ -69,7 +69,8 @@ public:
     std::size_t BatchCount() const;
 
 private:
-    void AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const Vector3& size, const Color& color);
+    void AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const Vector3& size,
+                      const Color& color);
     void Clear();
 
     std::array<std::array<std::vector<Instance>, 2>, kMeshKindCount> _buckets;

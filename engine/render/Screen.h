@@ -11,7 +11,10 @@ public:
     static int Width() { return _width; }
     static int Height() { return _height; }
     // Width / height, or 0 while either is 0 (headless, minimised).
-    static float Aspect() { return _width > 0 && _height > 0 ? static_cast<float>(_width) / static_cast<float>(_height) : 0.0f; }
+    static float Aspect() {
+        return _width > 0 && _height > 0 ? static_cast<float>(_width) / static_cast<float>(_height)
+                                         : 0.0f;
+    }
     // Negative sizes count as 0.
     static void SetSize(int width, int height);
     static void Reset() { SetSize(0, 0); }

@@ -16,7 +16,8 @@ void Image::Describe(TypeBuilder<Image>& builder) {
 }
 
 void Image::SetFillAmount(float amount) {
-    if (std::isfinite(amount)) _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+    if (std::isfinite(amount))
+        _fillAmount = std::clamp(amount, 0.0f, 1.0f);
 }
 
 }  // namespace Velmor

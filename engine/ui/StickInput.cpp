@@ -10,26 +10,35 @@ namespace Velmor {
 Vector2 StickInput::FromKeys(const Keyboard& keyboard) {
     auto held = [&keyboard](Key a, Key b) { return keyboard.GetKey(a) || keyboard.GetKey(b); };
     Vector2 v(0.0f);
-    if (held(Key::D, Key::Right)) v.x += 1.0f;
-    if (held(Key::A, Key::Left)) v.x -= 1.0f;
-    if (held(Key::W, Key::Up)) v.y += 1.0f;
-    if (held(Key::S, Key::Down)) v.y -= 1.0f;
+    if (held(Key::D, Key::Right))
+        v.x += 1.0f;
+    if (held(Key::A, Key::Left))
+        v.x -= 1.0f;
+    if (held(Key::W, Key::Up))
+        v.y += 1.0f;
+    if (held(Key::S, Key::Down))
+        v.y -= 1.0f;
     float length = glm::length(v);
     return length > 0.0f ? v / length : v;
 }
 
 Vector2 StickInput::FromPad(float x, float y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return Vector2(0.0f);
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return Vector2(0.0f);
     Vector2 v(std::clamp(x, -1.0f, 1.0f), -std::clamp(y, -1.0f, 1.0f));
     float length = glm::length(v);
-    if (length <= kPadDeadZone) return Vector2(0.0f);
+    if (length <= kPadDeadZone)
+        return Vector2(0.0f);
     float magnitude = std::min((length - kPadDeadZone) / (1.0f - kPadDeadZone), 1.0f);
     return v * (magnitude / length);
 }
 
-Vector2 StickInput::Combine(bool touchActive, const Vector2& touch, const Vector2& pad, const Vector2& keys) {
-    if (touchActive) return touch;
-    if (pad.x != 0.0f || pad.y != 0.0f) return pad;
+Vector2 StickInput::Combine(bool touchActive, const Vector2& touch, const Vector2& pad,
+                            const Vector2& keys) {
+    if (touchActive)
+        return touch;
+    if (pad.x != 0.0f || pad.y != 0.0f)
+        return pad;
     return keys;
 }
 

@@ -18,7 +18,8 @@ public:
     // A controller stick in [-1, 1] per axis with +y DOWN (as controllers
     // report it); a radial dead zone, rescaled so the rim still gives 1.
     static Vector2 FromPad(float x, float y);
-    static Vector2 Combine(bool touchActive, const Vector2& touch, const Vector2& pad, const Vector2& keys);
+    static Vector2 Combine(bool touchActive, const Vector2& touch, const Vector2& pad,
+                           const Vector2& keys);
 };
 
 }  // namespace Velmor

@@ -13,7 +13,9 @@ enum class TextAlign { Left, Center, Right };
 
 template <>
 struct EnumNames<TextAlign> {
-    static std::vector<std::pair<std::string, int>> Get() { return {{"Left", 0}, {"Center", 1}, {"Right", 2}}; }
+    static std::vector<std::pair<std::string, int>> Get() {
+        return {{"Left", 0}, {"Center", 1}, {"Right", 2}};
+    }
 };
 
 }  // namespace Velmor

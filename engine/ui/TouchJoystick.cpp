@@ -6,7 +6,8 @@
 namespace Velmor {
 
 void TouchJoystick::SetRadius(float pixels) {
-    if (std::isfinite(pixels) && pixels > 0.0f) _radius = pixels;
+    if (std::isfinite(pixels) && pixels > 0.0f)
+        _radius = pixels;
 }
 
 void TouchJoystick::Press(const Vector2& point) {
@@ -16,7 +17,8 @@ void TouchJoystick::Press(const Vector2& point) {
 }
 
 void TouchJoystick::Drag(const Vector2& point) {
-    if (_active) _finger = point;
+    if (_active)
+        _finger = point;
 }
 
 void TouchJoystick::Release() {
@@ -27,16 +29,19 @@ void TouchJoystick::Release() {
 Vector2 TouchJoystick::Knob() const {
     Vector2 d = _finger - _centre;
     float length = glm::length(d);
-    if (length <= _radius) return _finger;
+    if (length <= _radius)
+        return _finger;
     return _centre + d * (_radius / length);
 }
 
 Vector2 TouchJoystick::Value() const {
-    if (!_active) return Vector2(0.0f);
+    if (!_active)
+        return Vector2(0.0f);
     Vector2 d = (_finger - _centre) / _radius;
     d.y = -d.y;
     float length = glm::length(d);
-    if (!(length > kDeadZone)) return Vector2(0.0f);
+    if (!(length > kDeadZone))
+        return Vector2(0.0f);
     // Rescale past the dead zone so the value still reaches 1 at the rim.
     float magnitude = std::min((length - kDeadZone) / (1.0f - kDeadZone), 1.0f);
     return d * (magnitude / length);

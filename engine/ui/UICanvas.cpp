@@ -14,8 +14,10 @@ void UICanvas::Describe(TypeBuilder<UICanvas>& builder) {
 }
 
 float UICanvas::ScaleFor(const Vector2& screenSize) const {
-    if (!(screenSize.x > 0.0f && screenSize.y > 0.0f)) return 1.0f;
-    if (!(_referenceResolution.x > 0.0f && _referenceResolution.y > 0.0f)) return 1.0f;
+    if (!(screenSize.x > 0.0f && screenSize.y > 0.0f))
+        return 1.0f;
+    if (!(_referenceResolution.x > 0.0f && _referenceResolution.y > 0.0f))
+        return 1.0f;
     float match = std::isfinite(_matchHeight) ? std::clamp(_matchHeight, 0.0f, 1.0f) : 1.0f;
     // Blending in log space keeps a 2x wider and 2x taller screen symmetric.
     float byWidth = std::log2(screenSize.x / _referenceResolution.x);

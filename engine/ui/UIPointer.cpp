@@ -14,7 +14,9 @@ void UIPointer::Press(const Vector2& point, const UILayout& layout) {
     _stick.Press(point);
 }
 
-void UIPointer::Move(const Vector2& point) { _stick.Drag(point); }
+void UIPointer::Move(const Vector2& point) {
+    _stick.Drag(point);
+}
 
 bool UIPointer::Release(const Vector2& point, const UILayout& layout) {
     _stick.Release();

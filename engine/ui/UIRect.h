@@ -20,7 +20,9 @@ public:
         Vector2 max;  // bottom-right, pixels
         Vector2 Size() const { return max - min; }
         Vector2 Centre() const { return (min + max) * 0.5f; }
-        bool Contains(const Vector2& p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+        bool Contains(const Vector2& p) const {
+            return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y;
+        }
     };
 
     const Vector2& AnchorMin() const { return _anchorMin; }

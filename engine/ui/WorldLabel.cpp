@@ -26,7 +26,8 @@ void WorldLabel::Describe(TypeBuilder<WorldLabel>& builder) {
 }
 
 void WorldLabel::SetFillAmount(float amount) {
-    if (std::isfinite(amount)) _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+    if (std::isfinite(amount))
+        _fillAmount = std::clamp(amount, 0.0f, 1.0f);
 }
 
 Vector3 WorldLabel::Anchor() const {

@@ -61,7 +61,9 @@ private:
 
 template <>
 struct EnumNames<WorldLabel::Gauge> {
-    static std::vector<std::pair<std::string, int>> Get() { return {{"None", 0}, {"Radial", 1}, {"Bar", 2}}; }
+    static std::vector<std::pair<std::string, int>> Get() {
+        return {{"None", 0}, {"Radial", 1}, {"Bar", 2}};
+    }
 };
 
 }  // namespace Velmor

@@ -28,14 +28,17 @@ TEST_P(WindowBadUsageTest, ExitsWithTwoAndSaysWhatToFix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowBadUsageTest,
-    ::testing::Values(BadWindowUsage{"SizeWithoutX", {"--size", "800"}, "WIDTHxHEIGHT"},
-                      BadWindowUsage{"SizeTooSmall", {"--size", "10x10"}, "from 64"},
-                      BadWindowUsage{"SizeNotNumbers", {"--size", "wide x tall"}, "--size"},
-                      BadWindowUsage{"SizeNegative", {"--size", "-800x600"}, "--size"},
-                      BadWindowUsage{"EmptyScreenshot", {"--screenshot", ""}, "PNG"},
-                      BadWindowUsage{"ScreenshotHeadless", {"--headless", "--frames", "5", "--screenshot", "a.png"}, "window"},
-                      BadWindowUsage{"StatsHeadless", {"--headless", "--frames", "5", "--stats"}, "window"},
-                      BadWindowUsage{"StatsWithPrintPaths", {"--stats", "--print-paths"}, "--stats"}),
+    ::testing::Values(
+        BadWindowUsage{"SizeWithoutX", {"--size", "800"}, "WIDTHxHEIGHT"},
+        BadWindowUsage{"SizeTooSmall", {"--size", "10x10"}, "from 64"},
+        BadWindowUsage{"SizeNotNumbers", {"--size", "wide x tall"}, "--size"},
+        BadWindowUsage{"SizeNegative", {"--size", "-800x600"}, "--size"},
+        BadWindowUsage{"EmptyScreenshot", {"--screenshot", ""}, "PNG"},
+        BadWindowUsage{"ScreenshotHeadless",
+                       {"--headless", "--frames", "5", "--screenshot", "a.png"},
+                       "window"},
+        BadWindowUsage{"StatsHeadless", {"--headless", "--frames", "5", "--stats"}, "window"},
+        BadWindowUsage{"StatsWithPrintPaths", {"--stats", "--print-paths"}, "--stats"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,7 +7,8 @@ namespace Velmor {
 
 void ControllerHaptics::Pulse(HapticKind kind) {
     _controller.Rumble(RumblePattern::For(kind));
-    if (_also) _also->Pulse(kind);
+    if (_also)
+        _also->Pulse(kind);
 }
 
 }  // namespace Velmor

@@ -33,23 +33,27 @@ constexpr float kStickRadiusShare = 0.1f;
 
 }  // namespace
 
-GameWindow::GameWindow(World& world, const Settings& settings) : _world(world), _settings(settings) {
+GameWindow::GameWindow(World& world, const Settings& settings)
+    : _world(world), _settings(settings) {
     _models = std::make_unique<ModelLibrary>();
     std::error_code error;
-    if (!settings.modelsFolder.empty() && std::filesystem::is_directory(settings.modelsFolder, error)) {
+    if (!settings.modelsFolder.empty() &&
+        std::filesystem::is_directory(settings.modelsFolder, error)) {
         _models->LoadFolder(settings.modelsFolder);
     }
     _window = std::make_unique<SdlWindow>(settings.window);
     _controller = std::make_unique<SdlController>();
     _renderer = std::make_unique<GlRenderer>();
-    std::filesystem::path ini = settings.stateFolder.empty() ? std::filesystem::path() : settings.stateFolder / "imgui.ini";
+    std::filesystem::path ini =
+        settings.stateFolder.empty() ? std::filesystem::path() : settings.stateFolder / "imgui.ini";
     _imgui = std::make_unique<ImGuiLayer>(_window->Handle(), _window->Context(), ini);
     _drawer = std::make_unique<UIDrawer>(*_imgui);
     _list = std::make_unique<RenderList>();
     _layout = std::make_unique<UILayout>();
     _pointer = std::make_unique<UIPointer>();
     _visibility = std::make_unique<WindowVisibility>([this](bool shown) {
-        if (HeadlessSocialSdk* sdk = _world.GetPlatform().SocialSdkDriver()) sdk->SetGameShown(shown);
+        if (HeadlessSocialSdk* sdk = _world.GetPlatform().SocialSdkDriver())
+            sdk->SetGameShown(shown);
     });
     _window->DrawableSize(_width, _height);
     Screen::SetSize(_width, _height);
@@ -64,15 +68,18 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::SetPaused(bool paused) {
-    if (_paused == paused) return;
+    if (_paused == paused)
+        return;
     _paused = paused;
     ReleaseInput();
 }
 
 void GameWindow::ReleaseInput() {
     _pointer->Cancel();
-    if (HeadlessKeyboard* keys = _world.GetPlatform().KeyboardDriver()) keys->ReleaseAll();
-    if (_settings.driveJoystick) _world.GetPlatform().GetJoystick().Release();
+    if (HeadlessKeyboard* keys = _world.GetPlatform().KeyboardDriver())
+        keys->ReleaseAll();
+    if (_settings.driveJoystick)
+        _world.GetPlatform().GetJoystick().Release();
 }
 
 void GameWindow::HandleKey(int scancode, bool down, bool repeat) {
@@ -86,9 +93,12 @@ void GameWindow::HandleKey(int scancode, bool down, bool repeat) {
         return;
     }
     HeadlessKeyboard* keys = _world.GetPlatform().KeyboardDriver();
-    if (!keys || key == Key::None || repeat) return;
-    if (!down) keys->Release(key);
-    else if (!_paused) keys->Press(key);
+    if (!keys || key == Key::None || repeat)
+        return;
+    if (!down)
+        keys->Release(key);
+    else if (!_paused)
+        keys->Press(key);
 }
 
 bool GameWindow::PumpEvents() {
@@ -97,40 +107,58 @@ bool GameWindow::PumpEvents() {
         bool uiWantsMouse = _imgui->ProcessEvent(event);
         _controller->Handle(event);
         switch (event.type) {
-            case SDL_QUIT: _quit = true; break;
+            case SDL_QUIT:
+                _quit = true;
+                break;
             case SDL_WINDOWEVENT:
-                if (!_settings.followFocus) break;
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    _minimised = true;
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                    _minimised = false;
+                }
+                if (!_settings.followFocus)
+                    break;
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         ReleaseInput();
                         _visibility->SetFocused(false);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: _visibility->SetFocused(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        _visibility->SetFocused(true);
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         ReleaseInput();
                         _visibility->SetMinimised(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED: _visibility->SetMinimised(false); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        _visibility->SetMinimised(false);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                HandleKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+                HandleKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN,
+                          event.key.repeat != 0);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && !_paused && !uiWantsMouse) {
                     _pointer->Press(Vector2(event.button.x, event.button.y), *_layout);
                 }
                 break;
-            case SDL_MOUSEMOTION: _pointer->Move(Vector2(event.motion.x, event.motion.y)); break;
+            case SDL_MOUSEMOTION:
+                _pointer->Move(Vector2(event.motion.x, event.motion.y));
+                break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) {
                     _pointer->Release(Vector2(event.button.x, event.button.y), *_layout);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     UpdateStick();
@@ -139,14 +167,16 @@ bool GameWindow::PumpEvents() {
 
 void GameWindow::UpdateStick() {
     _pointer->Stick().SetRadius(std::max(static_cast<float>(_height) * kStickRadiusShare, 24.0f));
-    if (!_settings.driveJoystick) return;
+    if (!_settings.driveJoystick)
+        return;
     Joystick& joystick = _world.GetPlatform().GetJoystick();
     if (_paused) {
         joystick.Release();
         return;
     }
     Vector2 keys(0.0f);
-    if (const HeadlessKeyboard* keyboard = _world.GetPlatform().KeyboardDriver()) keys = StickInput::FromKeys(*keyboard);
+    if (const HeadlessKeyboard* keyboard = _world.GetPlatform().KeyboardDriver())
+        keys = StickInput::FromKeys(*keyboard);
     Vector2 stick = _controller->LeftStick();
     Vector2 value = StickInput::Combine(_pointer->Stick().Active(), _pointer->Stick().Value(),
                                         StickInput::FromPad(stick.x, stick.y), keys);
@@ -157,12 +187,15 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     FrameStats stats;
     _window->DrawableSize(_width, _height);
     Screen::SetSize(_width, _height);
-    if (_width <= 0 || _height <= 0) return stats;
+    if (_width <= 0 || _height <= 0)
+        return stats;
     const Vector2 screen(static_cast<float>(_width), static_cast<float>(_height));
     Scene& scene = _world.GetScene();
 
     using Clock = std::chrono::steady_clock;
-    auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+    auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
     auto start = Clock::now();
     _list->Build(scene, *_models, screen.x / screen.y, poseDeltaSeconds);
     stats.gatherMs = since(start);
@@ -172,28 +205,37 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     stats.sceneSubmitMs = since(start);
     start = Clock::now();
 
-    _imgui->BeginFrame();
+    stats.uiBackendMs = _imgui->BeginFrame();
     _layout->Build(scene, screen);
     _drawer->DrawWorldLabels(scene, Camera::Main(scene), screen);
     _drawer->DrawCanvases(*_layout, _pointer->Held());
     _drawer->DrawStick(_pointer->Stick());
     if (_paused) {
         switch (PauseMenu::Draw(*_imgui)) {
-            case PauseMenu::Choice::Resume: SetPaused(false); break;
-            case PauseMenu::Choice::Quit: _quit = true; break;
-            case PauseMenu::Choice::None: break;
+            case PauseMenu::Choice::Resume:
+                SetPaused(false);
+                break;
+            case PauseMenu::Choice::Quit:
+                _quit = true;
+                break;
+            case PauseMenu::Choice::None:
+                break;
         }
     }
     _imgui->EndFrame();
-    stats.uiBuildMs = since(start);
+    stats.uiBuildMs = since(start) - stats.uiBackendMs;
     start = Clock::now();
     stats.drawCalls += _imgui->Submit();
     stats.uiSubmitMs = since(start);
     return stats;
 }
 
-Screenshot GameWindow::Capture() const { return Screenshot::ReadBackBuffer(_width, _height); }
+Screenshot GameWindow::Capture() const {
+    return Screenshot::ReadBackBuffer(_width, _height);
+}
 
-void GameWindow::Present() { _window->Swap(); }
+void GameWindow::Present() {
+    _window->Swap();
+}
 
 }  // namespace Velmor

@@ -48,10 +48,12 @@ public:
         // Wall time of each part of Render. The engine's own work is
         // gathering the scene and building the UI; submitting either to
         // OpenGL is the driver's (with a software driver, its vertex and
-        // triangle work runs here too).
+        // triangle work runs here too), and the UI backends' queries of
+        // mouse and window state are the display server's.
         double gatherMs = 0.0;
         double sceneSubmitMs = 0.0;
-        double uiBuildMs = 0.0;
+        double uiBuildMs = 0.0;  // without uiBackendMs
+        double uiBackendMs = 0.0;
         double uiSubmitMs = 0.0;
     };
 
@@ -76,6 +78,8 @@ public:
     Screenshot Capture() const;
     void Present();
 
+    // Minimised: nothing shows, so the host may idle instead of drawing.
+    bool Minimised() const { return _minimised; }
     int Width() const { return _width; }
     int Height() const { return _height; }
     const std::string& RendererName() const { return _window->Renderer(); }
@@ -101,6 +105,7 @@ private:
     int _height = 0;
     bool _paused = false;
     bool _quit = false;
+    bool _minimised = false;
 };
 
 }  // namespace Velmor

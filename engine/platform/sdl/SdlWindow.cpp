@@ -16,8 +16,8 @@ SDL_Window* Create(const SdlWindow::Settings& settings, bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    return SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                            settings.height, flags);
+    return SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            settings.width, settings.height, flags);
 }
 
 }  // namespace
@@ -28,22 +28,27 @@ SdlWindow::SdlWindow(const Settings& settings) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        throw WindowError(std::string("cannot open a window: ") + SDL_GetError() +
-                          " (is a display available? for a run without one use --headless, or xvfb-run)");
+        throw WindowError(
+            std::string("cannot open a window: ") + SDL_GetError() +
+            " (is a display available? for a run without one use --headless, or xvfb-run)");
     }
     bool multisample = settings.multisample;
     _window = Create(settings, multisample);
-    if (_window) _context = SDL_GL_CreateContext(_window);
+    if (_window)
+        _context = SDL_GL_CreateContext(_window);
     if (!_context && multisample) {
         // Some drivers refuse multisampled default framebuffers: retry without.
-        if (_window) SDL_DestroyWindow(_window);
+        if (_window)
+            SDL_DestroyWindow(_window);
         multisample = false;
         _window = Create(settings, multisample);
-        if (_window) _context = SDL_GL_CreateContext(_window);
+        if (_window)
+            _context = SDL_GL_CreateContext(_window);
     }
     if (!_window || !_context) {
         std::string why = SDL_GetError();
-        if (_window) SDL_DestroyWindow(_window);
+        if (_window)
+            SDL_DestroyWindow(_window);
         SDL_Quit();
         throw WindowError("cannot create an OpenGL 3.3 core context: " + why +
                           " (install the Mesa drivers, e.g. libgl1-mesa-dri)");
@@ -60,8 +65,10 @@ SdlWindow::SdlWindow(const Settings& settings) {
     }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    _rendererName = std::string(renderer ? renderer : "?") + ", OpenGL " + (version ? version : "?");
-    if (multisample) glEnable(GL_MULTISAMPLE);
+    _rendererName =
+        std::string(renderer ? renderer : "?") + ", OpenGL " + (version ? version : "?");
+    if (multisample)
+        glEnable(GL_MULTISAMPLE);
 }
 
 SdlWindow::~SdlWindow() {
@@ -70,9 +77,13 @@ SdlWindow::~SdlWindow() {
     SDL_Quit();
 }
 
-void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+void SdlWindow::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+}
 
-bool SdlWindow::Fullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool SdlWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void SdlWindow::ToggleFullscreen() {
     if (SDL_SetWindowFullscreen(_window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {

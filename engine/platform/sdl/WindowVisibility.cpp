@@ -15,7 +15,8 @@ void WindowVisibility::SetMinimised(bool minimised) {
 }
 
 void WindowVisibility::Notify(bool wasShown) {
-    if (Shown() != wasShown && _onShownChanged) _onShownChanged(Shown());
+    if (Shown() != wasShown && _onShownChanged)
+        _onShownChanged(Shown());
 }
 
 }  // namespace Velmor

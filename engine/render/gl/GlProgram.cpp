@@ -26,7 +26,8 @@ GLuint Compile(GLenum stage, const char* source, const std::string& name) {
 
 }  // namespace
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const std::string& name) {
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource,
+                     const std::string& name) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name);
     GLuint fs = 0;
     try {
@@ -55,7 +56,8 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const
 }
 
 GlProgram::~GlProgram() {
-    if (_id) glDeleteProgram(_id);
+    if (_id)
+        glDeleteProgram(_id);
 }
 
 }  // namespace Velmor

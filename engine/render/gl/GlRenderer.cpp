@@ -20,14 +20,19 @@ namespace {
 constexpr GLuint kInstanceMatrixLocation = 2;
 constexpr GLuint kInstanceColorLocation = 6;
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    _meshProgram = std::make_unique<GlProgram>(GlShaders::kMeshVertex, GlShaders::kMeshFragment, "mesh");
-    _shadowProgram = std::make_unique<GlProgram>(GlShaders::kShadowVertex, GlShaders::kShadowFragment, "shadow");
-    _spriteProgram = std::make_unique<GlProgram>(GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, "sprite");
+    _meshProgram =
+        std::make_unique<GlProgram>(GlShaders::kMeshVertex, GlShaders::kMeshFragment, "mesh");
+    _shadowProgram =
+        std::make_unique<GlProgram>(GlShaders::kShadowVertex, GlShaders::kShadowFragment, "shadow");
+    _spriteProgram =
+        std::make_unique<GlProgram>(GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, "sprite");
 
     glGenBuffers(1, &_instanceBuffer);
     for (int kind = 0; kind < kMeshKindCount; ++kind) {
@@ -37,7 +42,8 @@ GlRenderer::GlRenderer() {
         glBindVertexArray(mesh.vao);
         glGenBuffers(1, &mesh.vertices);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex), Offset(0));
@@ -46,7 +52,8 @@ GlRenderer::GlRenderer() {
                               Offset(offsetof(PrimitiveMesh::Vertex, normal)));
         glGenBuffers(1, &mesh.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         mesh.indexCount = static_cast<GLsizei>(data.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -74,7 +81,8 @@ GlRenderer::GlRenderer() {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), Offset(0));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), Offset(offsetof(ShadowVertex, opacity)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
+                          Offset(offsetof(ShadowVertex, opacity)));
     glVertexAttribDivisor(2, 1);
 
     glGenVertexArrays(1, &_spriteVao);
@@ -88,10 +96,12 @@ GlRenderer::GlRenderer() {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(0));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(offsetof(SpriteVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          Offset(offsetof(SpriteVertex, color)));
     glVertexAttribDivisor(2, 1);
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(offsetof(SpriteVertex, angleShape)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          Offset(offsetof(SpriteVertex, angleShape)));
     glVertexAttribDivisor(3, 1);
 
     glBindVertexArray(0);
@@ -114,10 +124,12 @@ void GlRenderer::UploadInstances(const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     if (bytes > _instanceCapacity) {
         _instanceCapacity = bytes + bytes / 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr,
+                     GL_STREAM_DRAW);
     } else {
         // Orphan last frame's storage so the driver need not wait for it.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
@@ -160,10 +172,12 @@ int GlRenderer::Draw(const RenderList& list, int width, int height) {
             packed.insert(packed.end(), bucket.begin(), bucket.end());
         }
     }
-    if (!packed.empty()) UploadInstances(packed.data(), packed.size() * sizeof(RenderList::Instance));
+    if (!packed.empty())
+        UploadInstances(packed.data(), packed.size() * sizeof(RenderList::Instance));
 
     _meshProgram->Use();
-    glUniformMatrix4fv(_meshProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(_meshProgram->Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
     const RenderList::Sun& sun = list.GetSun();
     glUniform3fv(_meshProgram->Uniform("uTowardLight"), 1, glm::value_ptr(sun.towardLight));
     glUniform3f(_meshProgram->Uniform("uSunColor"), sun.color.x, sun.color.y, sun.color.z);
@@ -174,7 +188,8 @@ int GlRenderer::Draw(const RenderList& list, int width, int height) {
     auto drawBuckets = [&](int seeThrough) {
         for (int kind = 0; kind < kMeshKindCount; ++kind) {
             const auto& bucket = list.Instances(static_cast<MeshKind>(kind), seeThrough == 1);
-            if (bucket.empty()) continue;
+            if (bucket.empty())
+                continue;
             const Mesh& mesh = _meshes[kind];
             glBindVertexArray(mesh.vao);
             glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -197,10 +212,12 @@ int GlRenderer::Draw(const RenderList& list, int width, int height) {
             shadows.push_back({{s.centre.x, s.centre.y, s.centre.z, s.radius}, s.opacity});
         }
         glBindBuffer(GL_ARRAY_BUFFER, _shadowBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(ShadowVertex)), shadows.data(),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(shadows.size() * sizeof(ShadowVertex)), shadows.data(),
                      GL_STREAM_DRAW);
         _shadowProgram->Use();
-        glUniformMatrix4fv(_shadowProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(_shadowProgram->Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -1.0f);
@@ -223,10 +240,12 @@ int GlRenderer::Draw(const RenderList& list, int width, int height) {
                                {s.angle, static_cast<float>(s.shape)}});
         }
         glBindBuffer(GL_ARRAY_BUFFER, _spriteBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteVertex)), sprites.data(),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteVertex)), sprites.data(),
                      GL_STREAM_DRAW);
         _spriteProgram->Use();
-        glUniformMatrix4fv(_spriteProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(_spriteProgram->Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
         // Billboards face the camera: its right and up axes in world space.
         const glm::mat4& view = list.View();
         glUniform3f(_spriteProgram->Uniform("uCameraRight"), view[0][0], view[1][0], view[2][0]);

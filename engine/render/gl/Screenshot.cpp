@@ -14,7 +14,8 @@ Screenshot Screenshot::ReadBackBuffer(int width, int height) {
     shot.height = std::max(height, 0);
     const std::size_t row = static_cast<std::size_t>(shot.width) * 4;
     shot.rgba.resize(row * static_cast<std::size_t>(shot.height));
-    if (shot.rgba.empty()) return shot;
+    if (shot.rgba.empty())
+        return shot;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, shot.width, shot.height, GL_RGBA, GL_UNSIGNED_BYTE, shot.rgba.data());
@@ -22,18 +23,21 @@ Screenshot Screenshot::ReadBackBuffer(int width, int height) {
     std::vector<std::uint8_t> swap(row);
     for (int y = 0; y < shot.height / 2; ++y) {
         std::uint8_t* top = shot.rgba.data() + row * static_cast<std::size_t>(y);
-        std::uint8_t* bottom = shot.rgba.data() + row * static_cast<std::size_t>(shot.height - 1 - y);
+        std::uint8_t* bottom =
+            shot.rgba.data() + row * static_cast<std::size_t>(shot.height - 1 - y);
         std::memcpy(swap.data(), top, row);
         std::memcpy(top, bottom, row);
         std::memcpy(bottom, swap.data(), row);
     }
     // The window's alpha is whatever blending left; a screenshot is opaque.
-    for (std::size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
+    for (std::size_t i = 3; i < shot.rgba.size(); i += 4)
+        shot.rgba[i] = 255;
     return shot;
 }
 
 void Screenshot::WritePng(const std::filesystem::path& file) const {
-    if (width <= 0 || height <= 0) throw ScreenshotError("cannot write " + file.string() + ": the image is empty");
+    if (width <= 0 || height <= 0)
+        throw ScreenshotError("cannot write " + file.string() + ": the image is empty");
     if (file.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(file.parent_path(), error);

@@ -1,5 +1,7 @@
 #include "engine/ui/imgui/ImGuiLayer.h"
 
+#include <chrono>
+
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
@@ -8,7 +10,8 @@
 
 namespace Velmor {
 
-ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_GLContext context, const std::filesystem::path& iniFile)
+ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_GLContext context,
+                       const std::filesystem::path& iniFile)
     : _iniFile(iniFile.string()) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -29,17 +32,23 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_GLContext context, const std::fil
     config.OversampleV = 2;
     auto regular = FontFinder::Find(false);
     auto bold = FontFinder::Find(true);
-    if (regular) _regular = io.Fonts->AddFontFromFileTTF(regular->string().c_str(), kFontPixels, &config, kRanges);
-    if (bold) _bold = io.Fonts->AddFontFromFileTTF(bold->string().c_str(), kFontPixels, &config, kRanges);
+    if (regular)
+        _regular =
+            io.Fonts->AddFontFromFileTTF(regular->string().c_str(), kFontPixels, &config, kRanges);
+    if (bold)
+        _bold = io.Fonts->AddFontFromFileTTF(bold->string().c_str(), kFontPixels, &config, kRanges);
     _systemFont = _regular || _bold;
     if (!_systemFont) {
-        Log::Warning("no DejaVu Sans font found (install fonts-dejavu-core); using the built-in font");
+        Log::Warning(
+            "no DejaVu Sans font found (install fonts-dejavu-core); using the built-in font");
         ImFontConfig fallback;
         fallback.SizePixels = 26.0f;
         _regular = io.Fonts->AddFontDefault(&fallback);
     }
-    if (!_regular) _regular = _bold;
-    if (!_bold) _bold = _regular;
+    if (!_regular)
+        _regular = _bold;
+    if (!_bold)
+        _bold = _regular;
     io.FontDefault = _regular;
     io.FontGlobalScale = 0.5f;
 
@@ -58,23 +67,33 @@ bool ImGuiLayer::ProcessEvent(const SDL_Event& event) {
     return WantsMouse();
 }
 
-bool ImGuiLayer::WantsMouse() const { return ImGui::GetIO().WantCaptureMouse; }
-
-void ImGuiLayer::BeginFrame() {
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
+bool ImGuiLayer::WantsMouse() const {
+    return ImGui::GetIO().WantCaptureMouse;
 }
 
-void ImGuiLayer::EndFrame() { ImGui::Render(); }
+double ImGuiLayer::BeginFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    const std::chrono::duration<double, std::milli> backends =
+        std::chrono::steady_clock::now() - start;
+    ImGui::NewFrame();
+    return backends.count();
+}
+
+void ImGuiLayer::EndFrame() {
+    ImGui::Render();
+}
 
 int ImGuiLayer::Submit() {
     ImDrawData* data = ImGui::GetDrawData();
-    if (!data) return 0;
+    if (!data)
+        return 0;
     ImGui_ImplOpenGL3_RenderDrawData(data);
     int calls = 0;
     for (int i = 0; i < data->CmdListsCount; ++i) {
-        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) calls += (cmd.UserCallback == nullptr && cmd.ElemCount > 0);
+        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
+            calls += (cmd.UserCallback == nullptr && cmd.ElemCount > 0);
     }
     return calls;
 }

@@ -25,7 +25,9 @@ public:
     // Feeds one event to the UI; true when the UI keeps the mouse for itself
     // (a menu window is under it).
     bool ProcessEvent(const SDL_Event& event);
-    void BeginFrame();
+    // Starts the frame's UI; returns the milliseconds spent in the window
+    // backends (the display server's round trips for mouse and window state).
+    double BeginFrame();
     // Ends the frame's UI (the CPU side: ImGui's own work).
     void EndFrame();
     // Submits the ended frame to OpenGL; returns the draw calls it made.

@@ -21,44 +21,56 @@ namespace {
 constexpr float kLabelReferenceHeight = 720.0f;
 constexpr float kPressedShade = 0.8f;
 
-ImU32 ToU32(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
-ImVec2 ToIm(const Vector2& v) { return ImVec2(v.x, v.y); }
+ImU32 ToU32(const Color& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w));
+}
+ImVec2 ToIm(const Vector2& v) {
+    return ImVec2(v.x, v.y);
+}
 
 }  // namespace
 
 void UIDrawer::WarnPicture(const std::string& picture) {
     if (_warned.insert(picture).second) {
-        Log::Warning("no built-in picture \"" + picture +
-                     "\" (known: Rect, Rounded, Circle, Ring, Coin, Person, Arrow); drawing a rectangle");
+        Log::Warning(
+            "no built-in picture \"" + picture +
+            "\" (known: Rect, Rounded, Circle, Ring, Coin, Person, Arrow); drawing a rectangle");
     }
 }
 
-void UIDrawer::DrawText(ImDrawList& list, ImFont* font, float size, const ImVec2& position, ImU32 color,
-                        const std::string& text, bool outline) {
-    if (text.empty() || size <= 0.0f) return;
+void UIDrawer::DrawText(ImDrawList& list, ImFont* font, float size, const ImVec2& position,
+                        ImU32 color, const std::string& text, bool outline) {
+    if (text.empty() || size <= 0.0f)
+        return;
     if (outline) {
         float w = std::max(1.0f, size * 0.05f);
         ImU32 edge = IM_COL32(20, 16, 30, (color >> IM_COL32_A_SHIFT) & 0xFF);
         // Four diagonal copies read as an outline at game sizes at half the cost of eight.
         const ImVec2 offsets[] = {{-w, -w}, {w, -w}, {-w, w}, {w, w}};
         for (const ImVec2& o : offsets) {
-            list.AddText(font, size, ImVec2(position.x + o.x, position.y + o.y), edge, text.c_str());
+            list.AddText(font, size, ImVec2(position.x + o.x, position.y + o.y), edge,
+                         text.c_str());
         }
     }
     list.AddText(font, size, position, color, text.c_str());
 }
 
-void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const Vector2& screenSize) {
-    if (!camera || !(screenSize.x > 0.0f && screenSize.y > 0.0f)) return;
+void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera,
+                               const Vector2& screenSize) {
+    if (!camera || !(screenSize.x > 0.0f && screenSize.y > 0.0f))
+        return;
     std::vector<WorldLabel*> labels = scene.FindAll<WorldLabel>();
     _order.clear();
     std::vector<Vector3> points(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        if (!labels[i]->Enabled()) continue;
+        if (!labels[i]->Enabled())
+            continue;
         points[i] = camera->WorldToScreenPoint(labels[i]->Anchor(), screenSize);
-        if (points[i].z > camera->NearClip()) _order.push_back({points[i].z, i});
+        if (points[i].z > camera->NearClip())
+            _order.push_back({points[i].z, i});
     }
-    std::sort(_order.begin(), _order.end(), [](const LabelOrder& a, const LabelOrder& b) { return a.depth > b.depth; });
+    std::sort(_order.begin(), _order.end(),
+              [](const LabelOrder& a, const LabelOrder& b) { return a.depth > b.depth; });
 
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const float scale = screenSize.y / kLabelReferenceHeight;
@@ -66,12 +78,16 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const V
         const WorldLabel& label = *labels[entry.index];
         const Vector3& at = points[entry.index];
         float fontSize = label.FontSize() * scale;
-        float gauge = label.GetGauge() == WorldLabel::Gauge::None ? 0.0f : label.GaugeSize() * scale;
+        float gauge =
+            label.GetGauge() == WorldLabel::Gauge::None ? 0.0f : label.GaugeSize() * scale;
         bool hasIcon = !label.Icon().empty();
         float icon = hasIcon ? fontSize * 1.05f : 0.0f;
-        ImVec2 textSize = label.GetText().empty() ? ImVec2(0, 0)
-                                                  : _fonts.Bold()->CalcTextSizeA(fontSize, 1e9f, 0.0f, label.GetText().c_str());
-        if (gauge == 0.0f && !hasIcon && textSize.x == 0.0f) continue;
+        ImVec2 textSize =
+            label.GetText().empty()
+                ? ImVec2(0, 0)
+                : _fonts.Bold()->CalcTextSizeA(fontSize, 1e9f, 0.0f, label.GetText().c_str());
+        if (gauge == 0.0f && !hasIcon && textSize.x == 0.0f)
+            continue;
         float gap = fontSize * 0.25f;
         float gaugeWidth = label.GetGauge() == WorldLabel::Gauge::Bar ? gauge * 2.4f : gauge;
         float width = gaugeWidth + icon + textSize.x;
@@ -82,7 +98,8 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const V
         ImVec2 min(at.x - width * 0.5f, at.y - height * 0.5f);
 
         if (label.Background().w > 0.0f && (textSize.x > 0.0f || hasIcon)) {
-            list.AddRectFilled(ImVec2(min.x - pad, min.y - pad * 0.6f), ImVec2(min.x + width + pad, min.y + height + pad * 0.6f),
+            list.AddRectFilled(ImVec2(min.x - pad, min.y - pad * 0.6f),
+                               ImVec2(min.x + width + pad, min.y + height + pad * 0.6f),
                                ToU32(label.Background()), (height + pad) * 0.5f);
         }
         float x = min.x;
@@ -90,8 +107,8 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const V
             if (label.GetGauge() == WorldLabel::Gauge::Radial) {
                 ImVec2 centre(x + gauge * 0.5f, min.y + height * 0.5f);
                 list.AddCircleFilled(centre, gauge * 0.5f, ToU32(label.FillBackColor()), 40);
-                UIPictures::Pie(list, centre, gauge * 0.5f - std::max(1.5f, gauge * 0.06f), label.FillAmount(),
-                                ToU32(label.FillColor()), true);
+                UIPictures::Pie(list, centre, gauge * 0.5f - std::max(1.5f, gauge * 0.06f),
+                                label.FillAmount(), ToU32(label.FillColor()), true);
             } else {
                 ImVec2 barMin(x, min.y + height * 0.5f - gauge * 0.22f);
                 ImVec2 barMax(x + gaugeWidth, min.y + height * 0.5f + gauge * 0.22f);
@@ -99,7 +116,8 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const V
                 list.AddRectFilled(barMin, barMax, ToU32(label.FillBackColor()), r);
                 if (label.FillAmount() > 0.0f) {
                     ImVec2 fillMax(barMin.x + (barMax.x - barMin.x) * label.FillAmount(), barMax.y);
-                    list.AddRectFilled(barMin, ImVec2(std::max(fillMax.x, barMin.x + 2.0f * r), fillMax.y),
+                    list.AddRectFilled(barMin,
+                                       ImVec2(std::max(fillMax.x, barMin.x + 2.0f * r), fillMax.y),
                                        ToU32(label.FillColor()), r);
                 }
             }
@@ -107,14 +125,15 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const V
         }
         if (hasIcon) {
             ImVec2 iconMin(x, min.y + (height - icon) * 0.5f);
-            if (!UIPictures::Draw(list, label.Icon(), iconMin, ImVec2(iconMin.x + icon, iconMin.y + icon), IM_COL32_WHITE)) {
+            if (!UIPictures::Draw(list, label.Icon(), iconMin,
+                                  ImVec2(iconMin.x + icon, iconMin.y + icon), IM_COL32_WHITE)) {
                 WarnPicture(label.Icon());
             }
             x += icon + gap;
         }
         if (textSize.x > 0.0f) {
-            DrawText(list, _fonts.Bold(), fontSize, ImVec2(x, min.y + (height - textSize.y) * 0.5f), ToU32(label.TextColor()),
-                     label.GetText(), label.Background().w <= 0.0f);
+            DrawText(list, _fonts.Bold(), fontSize, ImVec2(x, min.y + (height - textSize.y) * 0.5f),
+                     ToU32(label.TextColor()), label.GetText(), label.Background().w <= 0.0f);
         }
     }
 }
@@ -125,10 +144,12 @@ void UIDrawer::DrawCanvases(const UILayout& layout, const Button* held) {
         ImVec2 min = ToIm(e.rect.min), max = ToIm(e.rect.max);
         if (e.image) {
             Color c = e.image->GetColor();
-            if (held && e.button == held) c = Color(Vector3(c) * kPressedShade, c.w);
-            if (e.button && !e.button->Interactable()) c.w *= 0.5f;
-            if (!UIPictures::Draw(list, e.image->Picture(), min, max, ToU32(c), e.image->Fill(), e.image->FillAmount(),
-                                  e.image->FillClockwise())) {
+            if (held && e.button == held)
+                c = Color(Vector3(c) * kPressedShade, c.w);
+            if (e.button && !e.button->Interactable())
+                c.w *= 0.5f;
+            if (!UIPictures::Draw(list, e.image->Picture(), min, max, ToU32(c), e.image->Fill(),
+                                  e.image->FillAmount(), e.image->FillClockwise())) {
                 WarnPicture(e.image->Picture());
             }
         }
@@ -138,19 +159,25 @@ void UIDrawer::DrawCanvases(const UILayout& layout, const Button* held) {
             ImVec2 textSize = font->CalcTextSizeA(size, 1e9f, 0.0f, e.text->GetText().c_str());
             float x = min.x;
             switch (e.text->Align()) {
-                case TextAlign::Left: break;
-                case TextAlign::Center: x = (min.x + max.x - textSize.x) * 0.5f; break;
-                case TextAlign::Right: x = max.x - textSize.x; break;
+                case TextAlign::Left:
+                    break;
+                case TextAlign::Center:
+                    x = (min.x + max.x - textSize.x) * 0.5f;
+                    break;
+                case TextAlign::Right:
+                    x = max.x - textSize.x;
+                    break;
             }
             float y = (min.y + max.y - textSize.y) * 0.5f;
-            DrawText(list, font, size, ImVec2(std::round(x), std::round(y)), ToU32(e.text->GetColor()), e.text->GetText(),
-                     e.text->Outline());
+            DrawText(list, font, size, ImVec2(std::round(x), std::round(y)),
+                     ToU32(e.text->GetColor()), e.text->GetText(), e.text->Outline());
         }
     }
 }
 
 void UIDrawer::DrawStick(const TouchJoystick& stick) {
-    if (!stick.Active()) return;
+    if (!stick.Active())
+        return;
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     ImVec2 centre = ToIm(stick.Centre());
     float r = stick.Radius();

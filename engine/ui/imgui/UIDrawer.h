@@ -30,8 +30,8 @@ public:
     void DrawStick(const TouchJoystick& stick);
 
     // Text with an optional dark outline; `position` is its top-left.
-    static void DrawText(ImDrawList& list, ImFont* font, float size, const ImVec2& position, ImU32 color,
-                         const std::string& text, bool outline);
+    static void DrawText(ImDrawList& list, ImFont* font, float size, const ImVec2& position,
+                         ImU32 color, const std::string& text, bool outline);
 
 private:
     struct LabelOrder {

@@ -27,7 +27,8 @@ TEST_F(CameraTest, ProjectsThePointAheadToTheCentre) {
 
 TEST_F(CameraTest, RightIsRightAndUpIsUpOnScreen) {
     EXPECT_GT(camera->WorldToScreenPoint(Vector3(1, 0, 0), screen).x, 640.0f);
-    EXPECT_LT(camera->WorldToScreenPoint(Vector3(0, 1, 0), screen).y, 360.0f) << "screen y runs down";
+    EXPECT_LT(camera->WorldToScreenPoint(Vector3(0, 1, 0), screen).y, 360.0f)
+        << "screen y runs down";
 }
 
 TEST_F(CameraTest, TurningTheCameraTurnsTheView) {
@@ -54,7 +55,8 @@ TEST_F(CameraTest, OrthographicSizeIsHalfTheViewHeight) {
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(4.0f);
     EXPECT_NEAR(camera->WorldToScreenPoint(Vector3(0, 4, 0), screen).y, 0.0f, 1e-3f);
-    EXPECT_NEAR(camera->WorldToScreenPoint(Vector3(0, 4, 50), screen).y, 0.0f, 1e-3f) << "no perspective shrink";
+    EXPECT_NEAR(camera->WorldToScreenPoint(Vector3(0, 4, 50), screen).y, 0.0f, 1e-3f)
+        << "no perspective shrink";
     camera->SetOrthographicSize(-1.0f);
     EXPECT_EQ(camera->OrthographicSize(), 4.0f);
 }

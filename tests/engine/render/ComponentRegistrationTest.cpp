@@ -32,32 +32,40 @@ TEST_P(RenderAndUiRegistrationTest, TypeAndFieldsAreAuthorable) {
 INSTANTIATE_TEST_SUITE_P(
     Components, RenderAndUiRegistrationTest,
     ::testing::Values(
-        Registered{"MeshRenderer", {"primitive", "model", "material", "color", "offset", "rotation", "size"}},
-        Registered{"Camera", {"orthographic", "fieldOfView", "orthographicSize", "nearClip", "farClip", "backgroundColor"}},
+        Registered{"MeshRenderer",
+                   {"primitive", "model", "material", "color", "offset", "rotation", "size"}},
+        Registered{"Camera",
+                   {"orthographic", "fieldOfView", "orthographicSize", "nearClip", "farClip",
+                    "backgroundColor"}},
         Registered{"Light", {"color", "intensity", "ambientSky", "ambientGround"}},
         Registered{"BlobShadow", {"radius", "opacity", "groundHeight", "fadeHeight"}},
-        Registered{"ParticleEmitter", {"preset", "playOnAwake", "loop", "count", "interval", "scale"}},
+        Registered{"ParticleEmitter",
+                   {"preset", "playOnAwake", "loop", "count", "interval", "scale"}},
         Registered{"UICanvas", {"referenceResolution", "matchHeight", "sortOrder"}},
         Registered{"UIRect", {"anchorMin", "anchorMax", "pivot", "position", "size"}},
         Registered{"Image", {"picture", "color", "fill", "fillAmount", "fillClockwise"}},
         Registered{"Text", {"text", "fontSize", "color", "align", "bold", "outline"}},
         Registered{"Button", {"interactable"}},
-        Registered{"WorldLabel", {"target", "offset", "text", "icon", "fontSize", "textColor", "background", "gauge",
-                                  "fillAmount", "fillColor", "fillBackColor", "gaugeSize"}}),
+        Registered{"WorldLabel",
+                   {"target", "offset", "text", "icon", "fontSize", "textColor", "background",
+                    "gauge", "fillAmount", "fillColor", "fillBackColor", "gaugeSize"}}),
     [](const auto& info) { return std::string(info.param.type); });
 
 TEST(RenderEnumNamesTest, EnumsReadByName) {
     auto names = [](const char* type, const char* field) {
         std::vector<std::string> out;
-        for (const auto& [name, value] : TypeRegistry::Instance().Find(type)->FindField(field)->type->enumNames) {
+        for (const auto& [name, value] :
+             TypeRegistry::Instance().Find(type)->FindField(field)->type->enumNames) {
             out.push_back(name);
         }
         return out;
     };
     EXPECT_EQ(names("MeshRenderer", "primitive"),
               (std::vector<std::string>{"Box", "Cylinder", "Sphere", "Capsule", "Plane", "Cone"}));
-    EXPECT_EQ(names("ParticleEmitter", "preset"), (std::vector<std::string>{"Money", "Confetti", "Poof", "Smile"}));
-    EXPECT_EQ(names("Image", "fill"), (std::vector<std::string>{"None", "Horizontal", "Vertical", "Radial"}));
+    EXPECT_EQ(names("ParticleEmitter", "preset"),
+              (std::vector<std::string>{"Money", "Confetti", "Poof", "Smile"}));
+    EXPECT_EQ(names("Image", "fill"),
+              (std::vector<std::string>{"None", "Horizontal", "Vertical", "Radial"}));
     EXPECT_EQ(names("WorldLabel", "gauge"), (std::vector<std::string>{"None", "Radial", "Bar"}));
 }
 

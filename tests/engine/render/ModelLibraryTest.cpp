@@ -37,7 +37,8 @@ TEST(ModelLibraryTest, ReadsPartsMaterialsAndPoses) {
     EXPECT_EQ(body.color, Color(0.1f, 0.2f, 0.3f, 1.0f));
     const Model::Part& arm = figure->parts[1];
     EXPECT_NEAR(arm.color.w, 128.0f / 255.0f, 1e-6f);
-    EXPECT_EQ(arm.pivot, Vector3(-0.4f, 1.3f, 0.0f)) << "a limb turns about its top unless told otherwise";
+    EXPECT_EQ(arm.pivot, Vector3(-0.4f, 1.3f, 0.0f))
+        << "a limb turns about its top unless told otherwise";
     EXPECT_NEAR(figure->parts[2].color.x, 1.0f, 1e-6f);
     ASSERT_EQ(figure->poses.size(), 2u);
     EXPECT_FLOAT_EQ(figure->bobHeight, 0.1f);
@@ -71,17 +72,35 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, BadModelTest,
     ::testing::Values(
         BadModel{"Syntax", R"({"models": )", "JSON"},
-        BadModel{"UnknownPrimitive", R"({"models": {"M": {"parts": [{"primitive": "Torus"}]}}})", "Torus"},
-        BadModel{"MissingPrimitive", R"({"models": {"M": {"parts": [{"size": [1, 1, 1]}]}}})", "primitive"},
-        BadModel{"UnknownMaterial", R"({"models": {"M": {"parts": [{"primitive": "Box", "material": "Gold"}]}}})", "Gold"},
-        BadModel{"UnknownKey", R"({"models": {"M": {"parts": [{"primitive": "Box", "colour": "#fff"}]}}})", "colour"},
-        BadModel{"BadColour", R"({"models": {"M": {"parts": [{"primitive": "Box", "color": "red"}]}}})", "colour"},
-        BadModel{"ColourOutOfRange", R"({"models": {"M": {"parts": [{"primitive": "Box", "color": [2, 0, 0]}]}}})", "0..1"},
-        BadModel{"NegativeSize", R"({"models": {"M": {"parts": [{"primitive": "Box", "size": [1, -1, 1]}]}}})", "negative"},
+        BadModel{"UnknownPrimitive", R"({"models": {"M": {"parts": [{"primitive": "Torus"}]}}})",
+                 "Torus"},
+        BadModel{"MissingPrimitive", R"({"models": {"M": {"parts": [{"size": [1, 1, 1]}]}}})",
+                 "primitive"},
+        BadModel{"UnknownMaterial",
+                 R"({"models": {"M": {"parts": [{"primitive": "Box", "material": "Gold"}]}}})",
+                 "Gold"},
+        BadModel{"UnknownKey",
+                 R"({"models": {"M": {"parts": [{"primitive": "Box", "colour": "#fff"}]}}})",
+                 "colour"},
+        BadModel{"BadColour",
+                 R"({"models": {"M": {"parts": [{"primitive": "Box", "color": "red"}]}}})",
+                 "colour"},
+        BadModel{"ColourOutOfRange",
+                 R"({"models": {"M": {"parts": [{"primitive": "Box", "color": [2, 0, 0]}]}}})",
+                 "0..1"},
+        BadModel{"NegativeSize",
+                 R"({"models": {"M": {"parts": [{"primitive": "Box", "size": [1, -1, 1]}]}}})",
+                 "negative"},
         BadModel{"NoParts", R"({"models": {"M": {"parts": []}}})", "at least one part"},
-        BadModel{"UnknownPose", R"({"models": {"M": {"parts": [{"primitive": "Box"}], "poses": {"fly": ["Up"]}}}})", "fly"},
-        BadModel{"Duplicate", R"({"models": {"Keep": {"parts": [{"primitive": "Box"}]}}})", "loaded already"},
-        BadModel{"NonFinite", R"({"models": {"M": {"parts": [{"primitive": "Box", "offset": [1e39, 0, 0]}]}}})", "finite"}),
+        BadModel{
+            "UnknownPose",
+            R"({"models": {"M": {"parts": [{"primitive": "Box"}], "poses": {"fly": ["Up"]}}}})",
+            "fly"},
+        BadModel{"Duplicate", R"({"models": {"Keep": {"parts": [{"primitive": "Box"}]}}})",
+                 "loaded already"},
+        BadModel{"NonFinite",
+                 R"({"models": {"M": {"parts": [{"primitive": "Box", "offset": [1e39, 0, 0]}]}}})",
+                 "finite"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ColorCase {
@@ -96,37 +115,43 @@ TEST_P(ParseColorTest, ReadsHexColours) {
     Color c(0.0f);
     EXPECT_EQ(ModelLibrary::ParseColor(GetParam().text, c), GetParam().ok);
     if (GetParam().ok) {
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(c[i], GetParam().expected[i], 1e-6f) << "channel " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(c[i], GetParam().expected[i], 1e-6f) << "channel " << i;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, ParseColorTest,
-                         ::testing::Values(ColorCase{"Opaque", "#ff0080", true, {1.0f, 0.0f, 128 / 255.0f, 1.0f}},
-                                           ColorCase{"WithAlpha", "#FFFFFF00", true, {1.0f, 1.0f, 1.0f, 0.0f}},
-                                           ColorCase{"NoHash", "ff0080", false, {}},
-                                           ColorCase{"Short", "#fff", false, {}},
-                                           ColorCase{"NotHex", "#gg0000", false, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Colours, ParseColorTest,
+    ::testing::Values(ColorCase{"Opaque", "#ff0080", true, {1.0f, 0.0f, 128 / 255.0f, 1.0f}},
+                      ColorCase{"WithAlpha", "#FFFFFF00", true, {1.0f, 1.0f, 1.0f, 0.0f}},
+                      ColorCase{"NoHash", "ff0080", false, {}},
+                      ColorCase{"Short", "#fff", false, {}},
+                      ColorCase{"NotHex", "#gg0000", false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModelLibraryTest, FolderSharesMaterialsAcrossFiles) {
     ScratchFolder folder;
-    std::ofstream(folder / "a_models.json") << R"({"models": {"Chair": {"parts": [{"primitive": "Box", "material": "Wood"}]}}})";
+    std::ofstream(folder / "a_models.json")
+        << R"({"models": {"Chair": {"parts": [{"primitive": "Box", "material": "Wood"}]}}})";
     std::ofstream(folder / "z_materials.json") << R"({"materials": {"Wood": "#804020"}})";
     std::ofstream(folder / "notes.txt") << "not a model file";
     ModelLibrary library;
     library.LoadFolder(folder.Path());
-    ASSERT_NE(library.Find("Chair"), nullptr) << "a model may use a material of a file read after it";
+    ASSERT_NE(library.Find("Chair"), nullptr)
+        << "a model may use a material of a file read after it";
     EXPECT_NEAR(library.Find("Chair")->parts[0].color.x, 128 / 255.0f, 1e-6f);
 }
 
 TEST(ModelLibraryTest, TheGamesModelFilesLoad) {
     ModelLibrary library;
-    library.LoadFolder(ModelLibrary::FolderIn(std::filesystem::path(BELLHOP_SOURCE_DIR) / "content"));
+    library.LoadFolder(
+        ModelLibrary::FolderIn(std::filesystem::path(BELLHOP_SOURCE_DIR) / "content"));
     for (const char* name : {"Bellhop", "Guest"}) {
         const Model* model = library.Find(name);
         ASSERT_NE(model, nullptr) << name;
         bool hasHead = false;
-        for (const auto& part : model->parts) hasHead = hasHead || part.role == Model::Role::Head;
+        for (const auto& part : model->parts)
+            hasHead = hasHead || part.role == Model::Role::Head;
         EXPECT_TRUE(hasHead) << name << " needs a head to read as a figure";
     }
 }

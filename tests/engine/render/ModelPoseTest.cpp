@@ -20,16 +20,22 @@ Model Figure() {
         return p;
     };
     m.parts.push_back(part(Model::Role::Body, {0, 1.1f, 0}, {0.6f, 0.8f, 0.4f}, {0, 1.5f, 0}));
-    m.parts.push_back(part(Model::Role::ArmLeft, {-0.4f, 1.1f, 0}, {0.2f, 0.6f, 0.2f}, {-0.4f, 1.4f, 0}));
-    m.parts.push_back(part(Model::Role::LegLeft, {-0.1f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}, {-0.1f, 0.8f, 0}));
-    m.parts.push_back(part(Model::Role::LegRight, {0.1f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}, {0.1f, 0.8f, 0}));
-    m.poses = {{Model::Pose::Walk, {"Move"}}, {Model::Pose::Carry, {"Carry"}}, {Model::Pose::Sit, {"Seated"}}};
+    m.parts.push_back(
+        part(Model::Role::ArmLeft, {-0.4f, 1.1f, 0}, {0.2f, 0.6f, 0.2f}, {-0.4f, 1.4f, 0}));
+    m.parts.push_back(
+        part(Model::Role::LegLeft, {-0.1f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}, {-0.1f, 0.8f, 0}));
+    m.parts.push_back(
+        part(Model::Role::LegRight, {0.1f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}, {0.1f, 0.8f, 0}));
+    m.poses = {{Model::Pose::Walk, {"Move"}},
+               {Model::Pose::Carry, {"Carry"}},
+               {Model::Pose::Sit, {"Seated"}}};
     return m;
 }
 
 // Where the bottom end of a part (a hand or a foot) is.
 Vector3 LowEnd(const ModelPose& pose, const Model& model, size_t part) {
-    return Vector3(pose.PartMatrix(model, part) * Vector4(0, -model.parts[part].size.y * 0.5f, 0, 1));
+    return Vector3(pose.PartMatrix(model, part) *
+                   Vector4(0, -model.parts[part].size.y * 0.5f, 0, 1));
 }
 
 std::array<bool, Model::kPoseCount> Only(Model::Pose pose) {
@@ -89,7 +95,8 @@ TEST(ModelPoseTest, PosesBlendInOverTimeAndFreezeWithoutIt) {
     pose.Advance(model, walk, 0.05f);
     EXPECT_GT(pose.Weight(Model::Pose::Walk), 0.0f);
     EXPECT_LT(pose.Weight(Model::Pose::Walk), 1.0f);
-    for (int i = 0; i < 20; ++i) pose.Advance(model, walk, 0.05f);
+    for (int i = 0; i < 20; ++i)
+        pose.Advance(model, walk, 0.05f);
     EXPECT_EQ(pose.Weight(Model::Pose::Walk), 1.0f);
     EXPECT_GE(pose.WalkPhase(), 0.0f);
     EXPECT_LT(pose.WalkPhase(), 1.0f);
@@ -108,7 +115,8 @@ TEST_F(ModelPoseAnimatorTest, ReadsBoolParametersAndStateNames) {
     animator.Define(definition);
     Frames(1);
     const std::array<bool, Model::kPoseCount> none{};
-    EXPECT_EQ(ModelPose::Wanted(model, &animator), none) << "a float named like a pose is not a switch";
+    EXPECT_EQ(ModelPose::Wanted(model, &animator), none)
+        << "a float named like a pose is not a switch";
     animator.SetBool("Move", true);
     auto wanted = ModelPose::Wanted(model, &animator);
     EXPECT_TRUE(wanted[static_cast<int>(Model::Pose::Walk)]);

@@ -56,7 +56,8 @@ TEST_F(ParticleEmitterTest, LoopingKeepsBurstingUntilStopped) {
     e.Play();
     Frames(60);
     EXPECT_TRUE(e.IsPlaying());
-    EXPECT_FALSE(e.Particles().empty()) << "puffs last 0.7 s at most; only new bursts keep some out";
+    EXPECT_FALSE(e.Particles().empty())
+        << "puffs last 0.7 s at most; only new bursts keep some out";
     e.Stop(true);
     EXPECT_TRUE(e.Particles().empty());
     EXPECT_FALSE(e.IsAlive());
@@ -64,7 +65,8 @@ TEST_F(ParticleEmitterTest, LoopingKeepsBurstingUntilStopped) {
 
 TEST_F(ParticleEmitterTest, ManyBurstsStayWithinTheCap) {
     ParticleEmitter& confetti = Emitter(ParticlePreset::Confetti);
-    for (int i = 0; i < 50; ++i) confetti.Play();
+    for (int i = 0; i < 50; ++i)
+        confetti.Play();
     EXPECT_LE(confetti.Particles().size(), static_cast<size_t>(ParticleEmitter::kMaxParticles));
 }
 
@@ -78,7 +80,8 @@ TEST_F(ParticleEmitterTest, EffectsLeaveTheGameplayRandomSourceAlone) {
     ParticleEmitter& confetti = Emitter(ParticlePreset::Confetti);
     confetti.Play();
     Frames(10);
-    EXPECT_EQ(world.GetRandom().Range(0, 1000000), expected) << "a seeded run must not change when an effect plays";
+    EXPECT_EQ(world.GetRandom().Range(0, 1000000), expected)
+        << "a seeded run must not change when an effect plays";
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 namespace Velmor {
 namespace {
 
-Vector3 Apply(const glm::mat4& m, const Vector3& p) { return Vector3(m * Vector4(p, 1.0f)); }
+Vector3 Apply(const glm::mat4& m, const Vector3& p) {
+    return Vector3(m * Vector4(p, 1.0f));
+}
 
 std::string MeshName(MeshKind kind) {
     static const char* const kNames[] = {"Box", "Cylinder", "Sphere", "Plane", "Cone", "Dome"};
@@ -38,7 +40,8 @@ TEST_P(MeshKindTest, FillsTheUnitCubeWithOutwardTriangles) {
         const auto& b = mesh.vertices[mesh.indices[i + 1]];
         const auto& c = mesh.vertices[mesh.indices[i + 2]];
         Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
-        EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3 << " is wound inward";
+        EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f)
+            << "triangle " << i / 3 << " is wound inward";
     }
 }
 
@@ -49,14 +52,16 @@ TEST_P(MeshKindTest, IsItsOwnMirrorImageAcrossX) {
     for (const auto& v : mesh.vertices) {
         Vector3 mirrored(-v.position.x, v.position.y, v.position.z);
         bool found = false;
-        for (const auto& w : mesh.vertices) found = found || glm::length(w.position - mirrored) < 1e-4f;
-        ASSERT_TRUE(found) << "no mirror of vertex (" << v.position.x << ", " << v.position.y << ", " << v.position.z << ")";
+        for (const auto& w : mesh.vertices)
+            found = found || glm::length(w.position - mirrored) < 1e-4f;
+        ASSERT_TRUE(found) << "no mirror of vertex (" << v.position.x << ", " << v.position.y
+                           << ", " << v.position.z << ")";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMeshes, MeshKindTest,
-                         ::testing::Values(MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Plane,
-                                           MeshKind::Cone, MeshKind::Dome),
+                         ::testing::Values(MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere,
+                                           MeshKind::Plane, MeshKind::Cone, MeshKind::Dome),
                          [](const auto& info) { return MeshName(info.param); });
 
 TEST(PrimitiveShapeTest, CapsuleKeepsRoundEndsWhenStretched) {
@@ -74,7 +79,8 @@ TEST(PrimitiveShapeTest, CapsuleKeepsRoundEndsWhenStretched) {
         Vector3 rim = Apply(shape.pieces[i].local, Vector3(0.5f, 0, 0));
         EXPECT_NEAR(std::abs(rim.x), 0.25f, 1e-5f);
         EXPECT_NEAR(std::abs(tip.y - rim.y), 0.25f, 1e-5f);
-        EXPECT_GT(glm::determinant(glm::mat3(shape.pieces[i].local)), 0.0f) << "the lower dome is turned, not mirrored";
+        EXPECT_GT(glm::determinant(glm::mat3(shape.pieces[i].local)), 0.0f)
+            << "the lower dome is turned, not mirrored";
     }
 }
 
@@ -88,7 +94,8 @@ TEST(PrimitiveShapeTest, ShortCapsuleIsOneSphere) {
 TEST(PrimitiveShapeTest, PlaneIgnoresHeight) {
     PrimitiveShape shape = PrimitiveShape::Of(PrimitiveKind::Plane, Vector3(4.0f, 0.0f, 2.0f));
     ASSERT_EQ(shape.count, 1u);
-    EXPECT_GT(glm::determinant(glm::mat3(shape.pieces[0].local)), 0.0f) << "a zero height must not flatten the matrix";
+    EXPECT_GT(glm::determinant(glm::mat3(shape.pieces[0].local)), 0.0f)
+        << "a zero height must not flatten the matrix";
 }
 
 }  // namespace

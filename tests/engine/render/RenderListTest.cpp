@@ -16,7 +16,8 @@ namespace {
 
 class RenderListTest : public Testing::CoreTest {
 protected:
-    MeshRenderer& Add(const std::string& name, PrimitiveKind kind, Vector3 position = Vector3(0.0f)) {
+    MeshRenderer& Add(const std::string& name, PrimitiveKind kind,
+                      Vector3 position = Vector3(0.0f)) {
         GameObject& o = scene().CreateObject(name);
         o.GetTransform().SetPosition(position);
         MeshRenderer& r = o.AddComponent<MeshRenderer>();
@@ -30,12 +31,15 @@ protected:
 };
 
 TEST_F(RenderListTest, AFullHotelOfPrimitivesStaysInAHandfulOfBatches) {
-    const PrimitiveKind kinds[] = {PrimitiveKind::Box, PrimitiveKind::Cylinder, PrimitiveKind::Sphere,
-                                   PrimitiveKind::Capsule, PrimitiveKind::Plane, PrimitiveKind::Cone};
+    const PrimitiveKind kinds[] = {PrimitiveKind::Box,    PrimitiveKind::Cylinder,
+                                   PrimitiveKind::Sphere, PrimitiveKind::Capsule,
+                                   PrimitiveKind::Plane,  PrimitiveKind::Cone};
     for (int i = 0; i < 600; ++i) {
-        MeshRenderer& r = Add("P" + std::to_string(i), kinds[i % 6], Vector3(static_cast<float>(i % 30), 0, i / 30.0f));
+        MeshRenderer& r = Add("P" + std::to_string(i), kinds[i % 6],
+                              Vector3(static_cast<float>(i % 30), 0, i / 30.0f));
         r.SetSize(Vector3(0.5f, 1.5f, 0.5f));
-        if (i % 10 == 0) r.SetColor(Color(1, 1, 1, 0.5f));
+        if (i % 10 == 0)
+            r.SetColor(Color(1, 1, 1, 0.5f));
         r.GetGameObject().AddComponent<BlobShadow>();
     }
     Build();
@@ -82,7 +86,8 @@ TEST_F(RenderListTest, MirroredObjectsStayOutsideOut) {
     r.GetTransform().SetLocalScale(Vector3(-1, 1, 1));
     Build();
     const glm::mat4& m = list.Instances(MeshKind::Cone, false).at(0).model;
-    EXPECT_GT(glm::determinant(glm::mat3(m)), 0.0f) << "culling would show a mirrored mesh inside out";
+    EXPECT_GT(glm::determinant(glm::mat3(m)), 0.0f)
+        << "culling would show a mirrored mesh inside out";
     EXPECT_NEAR(m[3].x, 1.0f, 1e-6f);
 }
 

@@ -1,10 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -59,24 +59,30 @@ Json Component(const char* type, Json fields = Json::object()) {
 // Built here rather than read from content/, so the check does not move when the game's scenes do.
 Json TestScene() {
     Json objects = Json::array();
-    Json camera = Object("Camera", Json::array({Component("Camera", {{"fieldOfView", 55}})}), {0, 8, -9});
+    Json camera =
+        Object("Camera", Json::array({Component("Camera", {{"fieldOfView", 55}})}), {0, 8, -9});
     camera["rotation"] = {40, 0, 0};
     objects.push_back(camera);
     Json sun = Object("Sun", Json::array({Component("Light")}));
     sun["rotation"] = {50, -30, 0};
     objects.push_back(sun);
-    objects.push_back(Object("Floor", Json::array({Renderer("Box", {12, 0.2, 9}, {0.85, 0.8, 0.7, 1}, {0, -0.1, 0})})));
+    objects.push_back(Object(
+        "Floor", Json::array({Renderer("Box", {12, 0.2, 9}, {0.85, 0.8, 0.7, 1}, {0, -0.1, 0})})));
     const float boxes[][3] = {{-3, 0.5f, 1}, {3, 0.5f, 2}, {-2, 0.5f, -2}};
     for (int i = 0; i < 3; ++i) {
-        objects.push_back(Object("Box" + std::to_string(i),
-                                 Json::array({Renderer("Box", {1, 1, 1}, {0.9, 0.3f + 0.2f * i, 0.3, 1})}),
-                                 {boxes[i][0], boxes[i][1], boxes[i][2]}));
+        objects.push_back(
+            Object("Box" + std::to_string(i),
+                   Json::array({Renderer("Box", {1, 1, 1}, {0.9, 0.3f + 0.2f * i, 0.3, 1})}),
+                   {boxes[i][0], boxes[i][1], boxes[i][2]}));
     }
-    Json figure = Object("Figure", Json::array({Renderer("Capsule", {0.7, 1.6, 0.7}, {0.85, 0.2, 0.2, 1}, {0, 0.8, 0}),
-                                                Component("BlobShadow"),
-                                                Component("WorldLabel", {{"text", "1/3"}, {"offset", {0, 2.6, 0}}})}));
+    Json figure =
+        Object("Figure",
+               Json::array({Renderer("Capsule", {0.7, 1.6, 0.7}, {0.85, 0.2, 0.2, 1}, {0, 0.8, 0}),
+                            Component("BlobShadow"),
+                            Component("WorldLabel", {{"text", "1/3"}, {"offset", {0, 2.6, 0}}})}));
     figure["children"] = Json::array(
-        {Object("Head", Json::array({Renderer("Sphere", {0.6, 0.6, 0.6}, {1, 0.85, 0.7, 1})}), {0, 1.95, 0})});
+        {Object("Head", Json::array({Renderer("Sphere", {0.6, 0.6, 0.6}, {1, 0.85, 0.7, 1})}),
+                {0, 1.95, 0})});
     objects.push_back(figure);
     Json rect = Component("UIRect", {{"anchorMin", {0, 0}},
                                      {"anchorMax", {0, 0}},
@@ -99,9 +105,11 @@ bool OnPath(const std::string& program) {
     std::string folders = path ? path : "/usr/bin:/bin";
     for (size_t start = 0; start <= folders.size();) {
         size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
+        if (end == std::string::npos)
+            end = folders.size();
         std::string candidate = folders.substr(start, end - start) + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0) return true;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return true;
         start = end + 1;
     }
     return false;
@@ -119,16 +127,20 @@ SpawnResult Spawn(std::vector<std::string> argv, const ScratchFolder& folder) {
     const std::string outPath = (folder / "stdout").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
+    for (std::string& a : argv)
+        args.push_back(a.data());
     args.push_back(nullptr);
     std::string noLeaks = "ASAN_OPTIONS=detect_leaks=0";
     std::vector<char*> env;
     for (char** e = environ; *e; ++e) {
-        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.push_back(*e);
+        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0)
+            env.push_back(*e);
     }
     env.push_back(noLeaks.data());
     env.push_back(nullptr);
@@ -136,7 +148,8 @@ SpawnResult Spawn(std::vector<std::string> argv, const ScratchFolder& folder) {
     pid_t pid = 0;
     int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
+    if (spawned != 0)
+        return run;
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -148,14 +161,17 @@ SpawnResult Spawn(std::vector<std::string> argv, const ScratchFolder& folder) {
 struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
-    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    const unsigned char* At(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
 };
 
 Picture Load(const std::string& file) {
     Picture p;
     int channels = 0;
     unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
-    if (!data) return p;
+    if (!data)
+        return p;
     p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
     stbi_image_free(data);
     return p;
@@ -176,12 +192,13 @@ protected:
         }
         std::ofstream(folder / "scene.json") << TestScene().dump(1);
         std::vector<std::string> argv;
-        if (!hasDisplay) argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
+        if (!hasDisplay)
+            argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
         for (const std::string& a :
-             {std::string(BELLHOP_BINARY), std::string("--data-dir"), (folder / "data").string(), std::string("--scene"),
-              (folder / "scene.json").string(), std::string("--screenshot"), (folder / "shot.png").string(),
-              std::string("--frames"), std::string("20"), std::string("--size"),
-              std::to_string(kWidth) + "x" + std::to_string(kHeight)}) {
+             {std::string(BELLHOP_BINARY), std::string("--data-dir"), (folder / "data").string(),
+              std::string("--scene"), (folder / "scene.json").string(), std::string("--screenshot"),
+              (folder / "shot.png").string(), std::string("--frames"), std::string("20"),
+              std::string("--size"), std::to_string(kWidth) + "x" + std::to_string(kHeight)}) {
             argv.push_back(a);
         }
         SpawnResult run = Spawn(argv, folder);
@@ -203,7 +220,8 @@ protected:
             std::error_code error;
             std::filesystem::copy_file(folder / "shot.png", "render-check-failed.png",
                                        std::filesystem::copy_options::overwrite_existing, error);
-            std::cerr << "the screenshot is kept as " << std::filesystem::absolute("render-check-failed.png") << '\n';
+            std::cerr << "the screenshot is kept as "
+                      << std::filesystem::absolute("render-check-failed.png") << '\n';
         }
     }
 

@@ -67,7 +67,8 @@ TEST(StickInputPadTest, AHeldStickWinsThenThePadThenTheKeys) {
     EXPECT_EQ(StickInput::Combine(true, touch, pad, keys), touch);
     EXPECT_EQ(StickInput::Combine(false, touch, pad, keys), pad);
     EXPECT_EQ(StickInput::Combine(false, touch, Vector2(0), keys), keys);
-    EXPECT_EQ(StickInput::Combine(true, Vector2(0), pad, keys), Vector2(0)) << "a held stick in its dead zone means stop";
+    EXPECT_EQ(StickInput::Combine(true, Vector2(0), pad, keys), Vector2(0))
+        << "a held stick in its dead zone means stop";
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 namespace glm {
 // Readable failure messages for positions.
-inline void PrintTo(const vec2& v, std::ostream* out) { *out << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const vec2& v, std::ostream* out) {
+    *out << "(" << v.x << ", " << v.y << ")";
+}
 }  // namespace glm
 
 namespace Velmor {
@@ -23,7 +25,8 @@ struct RectCase {
     Vector2 min, max;
 };
 
-class UIRectLayoutTest : public Testing::CoreTest, public ::testing::WithParamInterface<RectCase> {};
+class UIRectLayoutTest : public Testing::CoreTest,
+                         public ::testing::WithParamInterface<RectCase> {};
 
 TEST_P(UIRectLayoutTest, PlacesTheRectInItsParent) {
     const RectCase& c = GetParam();
@@ -41,10 +44,25 @@ TEST_P(UIRectLayoutTest, PlacesTheRectInItsParent) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UIRectLayoutTest,
     ::testing::Values(
-        RectCase{"CentredPoint", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 20}, {250, 130}, {350, 170}},
+        RectCase{"CentredPoint",
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {0.5f, 0.5f},
+                 {0, 0},
+                 {50, 20},
+                 {250, 130},
+                 {350, 170}},
         RectCase{"TopLeftCorner", {0, 0}, {0, 0}, {0, 0}, {10, 5}, {30, 10}, {120, 60}, {180, 80}},
-        RectCase{"BottomRightPivot", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {30, 10}, {420, 210}, {480, 230}},
-        RectCase{"Stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {120, 60}, {480, 240}},
+        RectCase{"BottomRightPivot",
+                 {1, 1},
+                 {1, 1},
+                 {1, 1},
+                 {-10, -10},
+                 {30, 10},
+                 {420, 210},
+                 {480, 230}},
+        RectCase{
+            "Stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {120, 60}, {480, 240}},
         RectCase{"TopStrip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 40}, {100, 50}, {500, 130}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -65,7 +83,8 @@ protected:
         canvas = &canvasObject.AddComponent<UICanvas>();
         canvasRoot = &canvasObject.GetTransform();
     }
-    GameObject& Element(const std::string& name, Vector2 position, Vector2 size, Transform* parent = nullptr) {
+    GameObject& Element(const std::string& name, Vector2 position, Vector2 size,
+                        Transform* parent = nullptr) {
         GameObject& o = scene().CreateObject(name, parent ? parent : canvasRoot);
         UIRect& r = o.AddComponent<UIRect>();
         r.SetAnchors({0, 0}, {0, 0});
@@ -93,9 +112,11 @@ TEST_F(UILayoutTest, DrawsDepthFirstAndSkipsInactiveBranches) {
     outside.AddComponent<Image>();
     Build();
     std::vector<std::string> order;
-    for (const auto& e : layout.Elements()) order.push_back(e.object->Name());
+    for (const auto& e : layout.Elements())
+        order.push_back(e.object->Name());
     EXPECT_EQ(order, (std::vector<std::string>{"Panel", "Label", "Later"}));
-    EXPECT_EQ(layout.Elements()[1].rect.min, Vector2(15, 15)) << "children lay out inside their parent";
+    EXPECT_EQ(layout.Elements()[1].rect.min, Vector2(15, 15))
+        << "children lay out inside their parent";
     EXPECT_NE(layout.Elements()[1].text, nullptr);
 }
 
@@ -109,7 +130,8 @@ TEST_F(UILayoutTest, TheTopmostButtonTakesThePress) {
     EXPECT_EQ(layout.ButtonAt({20, 20}), &backButton);
     EXPECT_EQ(layout.ButtonAt({900, 600}), nullptr);
     frontButton.SetInteractable(false);
-    EXPECT_EQ(layout.ButtonAt({120, 120}), &backButton) << "a button that takes no clicks lets the press through";
+    EXPECT_EQ(layout.ButtonAt({120, 120}), &backButton)
+        << "a button that takes no clicks lets the press through";
 }
 
 TEST_F(UILayoutTest, CanvasesDrawBySortOrder) {
@@ -124,7 +146,8 @@ TEST_F(UILayoutTest, CanvasesDrawBySortOrder) {
     Build();
     ASSERT_EQ(layout.Elements().size(), 2u);
     EXPECT_EQ(layout.Elements()[0].object->Name(), "OverlayImage");
-    EXPECT_EQ(layout.Elements()[0].rect.max, Vector2(1280, 720)) << "no UIRect fills the parent (the screen)";
+    EXPECT_EQ(layout.Elements()[0].rect.max, Vector2(1280, 720))
+        << "no UIRect fills the parent (the screen)";
 }
 
 TEST_F(UILayoutTest, APressOnAButtonClicksItInsteadOfMovingTheStick) {

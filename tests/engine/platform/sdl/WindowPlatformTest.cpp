@@ -4,9 +4,12 @@
 #include <limits>
 #include <vector>
 
+#include "engine/platform/HeadlessSocialSdk.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/sdl/RumblePattern.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/platform/sdl/WindowVisibility.h"
+#include "tests/engine/core/CoreFixture.h"
 
 namespace Velmor {
 namespace {
@@ -22,13 +25,14 @@ TEST_P(MotorLevelTest, ScalesWithoutWrappingAround) {
     EXPECT_EQ(RumblePattern::MotorLevel(GetParam().strength), GetParam().level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, MotorLevelTest,
-                         ::testing::Values(LevelCase{"Off", 0.0f, 0}, LevelCase{"Full", 1.0f, 0xFFFF},
-                                           LevelCase{"Half", 0.5f, 0x8000}, LevelCase{"TooStrong", 1.5f, 0xFFFF},
-                                           LevelCase{"Huge", 1e30f, 0xFFFF}, LevelCase{"Negative", -0.2f, 0},
-                                           LevelCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0},
-                                           LevelCase{"Infinite", std::numeric_limits<float>::infinity(), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, MotorLevelTest,
+    ::testing::Values(LevelCase{"Off", 0.0f, 0}, LevelCase{"Full", 1.0f, 0xFFFF},
+                      LevelCase{"Half", 0.5f, 0x8000}, LevelCase{"TooStrong", 1.5f, 0xFFFF},
+                      LevelCase{"Huge", 1e30f, 0xFFFF}, LevelCase{"Negative", -0.2f, 0},
+                      LevelCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0},
+                      LevelCase{"Infinite", std::numeric_limits<float>::infinity(), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RumblePatternTest, EveryKindRumblesBriefly) {
     for (int k = 0; k <= static_cast<int>(HapticKind::SoftImpact); ++k) {
@@ -51,6 +55,26 @@ TEST(WindowVisibilityTest, ReportsEachChangeOnce) {
     EXPECT_FALSE(visibility.Shown()) << "restored but not yet focused";
     visibility.SetFocused(true);
     EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+}
+
+class FocusTest : public Testing::CoreTest {};
+
+// The window wires its visibility to the SDK like this; the game's hide-game
+// callback then stops game time.
+TEST_F(FocusTest, LosingTheFocusHidesTheGameThroughTheSocialSdk) {
+    HeadlessSocialSdk* sdk = world.GetPlatform().SocialSdkDriver();
+    ASSERT_NE(sdk, nullptr);
+    sdk->Initialise(nullptr,
+                    [this](bool shown) { world.GetTime().SetTimeScale(shown ? 1.0f : 0.0f); });
+    WindowVisibility visibility([sdk](bool shown) { sdk->SetGameShown(shown); });
+    Frames(5);
+    const double before = world.GetTime().GameTime();
+    visibility.SetFocused(false);
+    Frames(30);
+    EXPECT_EQ(world.GetTime().GameTime(), before) << "game time runs while the window is away";
+    visibility.SetFocused(true);
+    Frames(30);
+    EXPECT_GT(world.GetTime().GameTime(), before + 0.4) << "game time did not resume on return";
 }
 
 TEST(SdlKeysTest, MapsThePlayKeys) {
