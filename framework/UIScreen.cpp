@@ -27,8 +27,10 @@ std::string UIScreen::Validate(const UIScreen& screen) {
                "and set screen";
     }
     if (!screen._getScreenFromChild && !screen._screen) {
-        return "'" + screen.GetGameObject().Path() +
-               "' has no panel: set screen or turn getScreenFromChild on";
+        std::string message = "'";
+        message.append(screen.GetGameObject().Path())
+            .append("' has no panel: set screen or turn getScreenFromChild on");
+        return message;
     }
     return "";
 }

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -19,11 +18,8 @@ constexpr float kHiddenTimeScale = 0.0f;
 }  // namespace
 
 void SocialSdkSingleton::Awake() {
-    if (!ClaimInstance()) {
+    if (!ClaimPersistentInstance())
         _duplicate = true;
-        return;
-    }
-    GetTransform().SetParent(nullptr);
 }
 
 void SocialSdkSingleton::Start() {

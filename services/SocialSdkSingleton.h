@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Singleton.h"
+#include "framework/DontDestroySingleton.h"
 
 namespace Velmor {
 class Platform;
@@ -17,13 +17,13 @@ namespace Bellhop {
 // hidden, 1 when it is shown again; every countdown, wait and tween on game
 // time stops meanwhile).
 //
-// One instance at a time: a second one that is created while the first lives
-// destroys its own object at once. The SDK belongs to the world's platform
-// and outlives every scene, so the callbacks it keeps hold no component: they
-// act on the platform and the game time of the world that owns the SDK, and
-// keep working after the start-up scene that held this component is gone.
+// The first instance is kept across scene loads; a copy that a later scene
+// brings along destroys its own object at once. The SDK belongs to the
+// world's platform and outlives every scene, so the callbacks it keeps hold
+// no component: they act on the platform and the game time of the world that
+// owns the SDK, and keep working should this component's object be destroyed.
 // Main thread only.
-class SocialSdkSingleton final : public Quorvel::Singleton<SocialSdkSingleton> {
+class SocialSdkSingleton final : public Quorvel::DontDestroySingleton<SocialSdkSingleton> {
 public:
     static void InitCallback(Velmor::Platform& platform);
     static void OnHideGame(Velmor::Time& time, bool isGameShown);

@@ -66,12 +66,11 @@ void RoutineRunner::Resume(std::uint64_t id) {
             if (--self->_busy == 0) self->Compact();
         }
     } guard{this};
-    const std::uint64_t outer = _resumingId;
-    _resumingId = id;
+    FindEntry(id)->resuming = true;
     h.resume();
-    _resumingId = outer;
     // Resuming may start other routines and reallocate _entries: look ours up again.
     Entry* e = FindEntry(id);
+    e->resuming = false;
     if (e->done || h.done()) {
         std::exception_ptr error = h.done() ? h.promise().exception : nullptr;
         e->done = true;
@@ -128,8 +127,9 @@ void RoutineRunner::Tick() {
 
 void RoutineRunner::Kill(Entry& e) {
     e.done = true;
-    // A routine that stops itself is destroyed once it has suspended again.
-    if (e.id == _resumingId || !e.handle) return;
+    // A routine stopped while it runs (by itself, or by one it started) is
+    // destroyed once it has suspended again.
+    if (e.resuming || !e.handle) return;
     e.handle.destroy();
     e.handle = {};
 }

@@ -113,6 +113,8 @@ private:
         const Component* owner;
         std::weak_ptr<LifeToken> ownerToken;
         bool done = false;
+        // On the call stack: a routine may start another that stops this one.
+        bool resuming = false;
     };
     bool Ready(const Entry& e) const;
     void Resume(std::uint64_t id);
@@ -122,7 +124,6 @@ private:
 
     std::vector<Entry> _entries;
     std::uint64_t _nextId = 1;
-    std::uint64_t _resumingId = 0;
     int _busy = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -29,6 +30,9 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    if (parent && parent->GetGameObject()._scene != this) {
+        return parent->GetGameObject()._scene->CreateObject(std::move(name), parent);
+    }
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& go = *_objects.back();
     _roots.push_back(&go.GetTransform());
@@ -110,6 +114,9 @@ static GameObject& CloneTree(Scene& scene, const GameObject& src, Transform* par
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+    if (parent && parent->GetGameObject()._scene != this) {
+        return parent->GetGameObject()._scene->Instantiate(original, parent);
+    }
     BeginBatch();
     struct Guard {
         Scene* s;
@@ -126,6 +133,9 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
 
 GameObject& Scene::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                Transform* parent) {
+    if (parent && parent->GetGameObject()._scene != this) {
+        return parent->GetGameObject()._scene->Instantiate(original, position, rotation, parent);
+    }
     BeginBatch();
     struct Guard {
         Scene* s;
@@ -137,6 +147,11 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vector3& positi
 }
 
 void Scene::Destroy(GameObject& object, float delaySeconds) {
+    // Its own scene frees it; a delay scheduled here would go with this scene.
+    if (object._scene != this) {
+        object._scene->Destroy(object, delaySeconds);
+        return;
+    }
     if (object._destroying) return;
     if (delaySeconds <= 0.0f) {
         MarkDestroying(object);
@@ -146,6 +161,10 @@ void Scene::Destroy(GameObject& object, float delaySeconds) {
 }
 
 void Scene::Destroy(Component& component) {
+    if (component._owner->_scene != this) {
+        component._owner->_scene->Destroy(component);
+        return;
+    }
     if (component._destroyed) return;
     component._destroyed = true;
     _componentsToRemove.push_back(&component);
@@ -156,7 +175,66 @@ void Scene::MarkDestroying(GameObject& object) {
     for (Transform* child : object.GetTransform().Children()) MarkDestroying(child->GetGameObject());
 }
 
+std::span<Scene* const> Scene::LookupScenes() const {
+    const std::span<Scene* const> scenes = _world->Scenes();
+    if (std::find(scenes.begin(), scenes.end(), this) != scenes.end()) return scenes;
+    return {&_self, 1};
+}
+
 GameObject* Scene::FindObject(const std::string& path) const {
+    for (const Scene* scene : LookupScenes()) {
+        if (GameObject* found = scene->FindOwnObject(path)) return found;
+    }
+    return nullptr;
+}
+
+void Scene::MoveRoot(GameObject& root, Scene& target) {
+    if (root._scene != this || root.GetTransform().Parent()) {
+        throw std::logic_error("Scene::MoveRoot: '" + root.Path() + "' is not a root of scene '" + _name + "'");
+    }
+    std::unordered_set<const GameObject*> tree;
+    std::vector<const GameObject*> open{&root};
+    while (!open.empty()) {
+        const GameObject* go = open.back();
+        open.pop_back();
+        tree.insert(go);
+        for (const Transform* child : go->GetTransform().Children()) open.push_back(&child->GetGameObject());
+    }
+    auto inTree = [&](const GameObject* go) { return tree.count(go) != 0; };
+    for (std::unique_ptr<GameObject>& object : _objects) {
+        if (!inTree(object.get())) continue;
+        object->_scene = &target;
+        target._objects.push_back(std::move(object));
+    }
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& object) { return !object; });
+    std::erase(_roots, &root.GetTransform());
+    target._roots.push_back(&root.GetTransform());
+    auto moveOwned = [&](std::vector<Component*>& from, std::vector<Component*>& to) {
+        for (Component* c : from) {
+            if (inTree(c->_owner)) to.push_back(c);
+        }
+        std::erase_if(from, [&](Component* c) { return inTree(c->_owner); });
+    };
+    moveOwned(_components, target._components);
+    moveOwned(_pendingStart, target._pendingStart);
+    moveOwned(_componentsToRemove, target._componentsToRemove);
+    moveOwned(_pendingAwake, target._pendingAwake);
+    for (const Scheduled& s : _scheduled) {
+        if (const GameObject* go = s.object.Get(); go && inTree(go)) target._scheduled.push_back(s);
+    }
+    std::erase_if(_scheduled, [&](const Scheduled& s) {
+        const GameObject* go = s.object.Get();
+        return go && inTree(go);
+    });
+    // Components that were waiting for this scene's batch to close wake now.
+    if (target._batchDepth == 0 && !target._pendingAwake.empty()) {
+        std::vector<Component*> pending;
+        pending.swap(target._pendingAwake);
+        for (Component* c : pending) target.Awaken(*c);
+    }
+}
+
+GameObject* Scene::FindOwnObject(const std::string& path) const {
     const size_t slash = path.find('/');
     const std::string rootName = path.substr(0, slash);
     for (Transform* root : _roots) {
@@ -239,6 +317,12 @@ void Scene::RunDestroys() {
 }
 
 void Scene::FreeMarked() {
+    // A child attached after its parent was marked dies with it rather than
+    // keep a pointer to the freed parent.
+    for (const auto& o : _objects) {
+        const Transform* parent = o->GetTransform().Parent();
+        if (o->_destroying && !(parent && parent->GetGameObject()._destroying)) MarkDestroying(*o);
+    }
     std::vector<GameObject*> dying;
     for (const auto& o : _objects) {
         if (o->_destroying) dying.push_back(o.get());
@@ -261,10 +345,29 @@ void Scene::FreeMarked() {
         c->StopAllRoutines();
         _world->Tweens().Kill(*c);
     }
+    // The callbacks above may have destroyed more objects or attached children
+    // to dying ones. Those get their callbacks in the next round; until then
+    // their dying ancestors stay allocated, so only whole subtrees go now.
+    std::unordered_set<const GameObject*> freeing(dying.begin(), dying.end());
+    auto settle = [&](auto& self, GameObject& go) -> bool {
+        bool whole = true;
+        for (Transform* child : go.GetTransform().Children()) {
+            GameObject& c = child->GetGameObject();
+            if (!freeing.contains(&c) || !self(self, c)) whole = false;
+        }
+        if (!whole) freeing.erase(&go);
+        return whole;
+    };
+    std::vector<GameObject*> tops;
+    for (GameObject* go : dying) {
+        const Transform* parent = go->GetTransform().Parent();
+        if (!parent || !freeing.contains(&parent->GetGameObject())) tops.push_back(go);
+    }
+    for (GameObject* go : tops) settle(settle, *go);
     for (GameObject* go : dying) {
         _world->Tweens().Kill(*go);
         // Parents that die too are detached from their own parents in this loop.
-        go->GetTransform().Detach();
+        if (freeing.contains(go)) go->GetTransform().Detach();
     }
     auto isRemoved = [&](Component* c) { return std::find(removed.begin(), removed.end(), c) != removed.end(); };
     std::erase_if(_components, isRemoved);
@@ -275,7 +378,7 @@ void Scene::FreeMarked() {
             std::erase_if(c->_owner->_components, [c](const auto& p) { return p.get() == c; });
         }
     }
-    std::erase_if(_objects, [](const auto& o) { return o->_destroying; });
+    std::erase_if(_objects, [&](const auto& o) { return freeing.contains(o.get()); });
 }
 
 }  // namespace Velmor

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@ class World;
 // Owns the objects of one loaded scene and runs their steps. Objects created or
 // destroyed during a pass are applied between passes: a new component joins the
 // next pass; a destroyed object stops getting calls at once and is freed in the
-// frame's destroy step. Main thread only.
+// frame's destroy step. A World holds two: the loaded scene and the persistent
+// one (World::DontDestroyOnLoad); lookups on either see the objects of both.
+// Main thread only.
 class Scene {
 public:
     Scene(World& world, std::string name);
@@ -31,46 +34,45 @@ public:
     int BuildIndex() const { return _buildIndex; }
     void SetBuildIndex(int index) { _buildIndex = index; }
 
+    // Creates a root object, or a child of `parent` in the parent's own scene.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     // Copies `original` with its whole subtree and every component's authored
     // fields; references into the copied tree point at the copies. The copy is
     // placed at the given world position and rotation (the original's local ones
-    // when omitted) under `parent` (root when nullptr). Throws std::logic_error
+    // when omitted) under `parent` (root of this scene when nullptr; in the
+    // parent's own scene otherwise). Throws std::logic_error
     // for a component type that is not registered.
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                             Transform* parent = nullptr);
     // Marks `object` and its subtree destroyed after `delaySeconds` of game time
     // (0: at this frame's destroy step). Destroying twice keeps the earlier time.
+    // An object of another scene of the World is destroyed by its own scene.
     void Destroy(GameObject& object, float delaySeconds = 0.0f);
-    // Removes one component at this frame's destroy step.
+    // Removes one component at this frame's destroy step (by its object's scene).
     void Destroy(Component& component);
 
     // Components of type T on objects active in the hierarchy (all objects with
-    // `includeInactive`), in creation order. Disabled components count.
+    // `includeInactive`), in creation order. Disabled components count. A scene
+    // of the World searches all the World's scenes in World::Scenes() order
+    // (persistent objects first); any other scene (a scratch build) itself.
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : _components) {
-            if (c->_destroyed || c->_owner->_destroying) continue;
-            if (auto* t = dynamic_cast<T*>(c)) {
-                if (includeInactive || c->_owner->ActiveInHierarchy()) out.push_back(t);
-            }
-        }
+        for (const Scene* scene : LookupScenes()) scene->CollectOwn(out, includeInactive);
         return out;
     }
     template <class T>
     T* Find(bool includeInactive = false) const {
-        for (Component* c : _components) {
-            if (c->_destroyed || c->_owner->_destroying) continue;
-            if (auto* t = dynamic_cast<T*>(c)) {
-                if (includeInactive || c->_owner->ActiveInHierarchy()) return t;
-            }
+        for (const Scene* scene : LookupScenes()) {
+            if (T* t = scene->FindOwn<T>(includeInactive)) return t;
         }
         return nullptr;
     }
-    // The object at a path of names from a root ("Hotel/Hall/Reception"), active or not.
+    // The object at a path of names from a root ("Hotel/Hall/Reception"),
+    // active or not; searched like FindAll.
     GameObject* FindObject(const std::string& path) const;
+    // This scene's own roots, objects and components (not the other scene's).
     const std::vector<Transform*>& RootTransforms() const { return _roots; }
     size_t ObjectCount() const { return _objects.size(); }
     const std::vector<Component*>& AllComponents() const { return _components; }
@@ -91,6 +93,32 @@ public:
 private:
     friend class GameObject;
     friend class Transform;
+    friend class World;
+    std::span<Scene* const> LookupScenes() const;
+    template <class T>
+    void CollectOwn(std::vector<T*>& out, bool includeInactive) const {
+        for (Component* c : _components) {
+            if (c->_destroyed || c->_owner->_destroying) continue;
+            if (auto* t = dynamic_cast<T*>(c)) {
+                if (includeInactive || c->_owner->ActiveInHierarchy()) out.push_back(t);
+            }
+        }
+    }
+    template <class T>
+    T* FindOwn(bool includeInactive) const {
+        for (Component* c : _components) {
+            if (c->_destroyed || c->_owner->_destroying) continue;
+            if (auto* t = dynamic_cast<T*>(c)) {
+                if (includeInactive || c->_owner->ActiveInHierarchy()) return t;
+            }
+        }
+        return nullptr;
+    }
+    GameObject* FindOwnObject(const std::string& path) const;
+    // Hands the root object `root` with its subtree, their components and their
+    // pending starts and destroys to `target`, keeping creation order. Only
+    // between passes.
+    void MoveRoot(GameObject& root, Scene& target);
     std::vector<Transform*>& MutableRootTransforms() { return _roots; }
     void Register(Component& c);
     void Awaken(Component& c);
@@ -117,6 +145,7 @@ private:
     std::vector<Component*> _componentsToRemove;
     int _batchDepth = 0;
     bool _freeing = false;
+    Scene* const _self = this;  // LookupScenes() of a scene the World does not hold
 };
 
 }  // namespace Velmor

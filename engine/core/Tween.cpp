@@ -133,6 +133,18 @@ int TweenManager::Kill(const Object& target, bool complete) {
     return killed;
 }
 
+int TweenManager::DropOrphans() {
+    int dropped = 0;
+    for (const std::shared_ptr<Tween>& tw : _tweens) {
+        if (!tw->_finished && tw->_targetToken.expired()) {
+            tw->_finished = true;
+            ++dropped;
+        }
+    }
+    // The next Tick erases them; it may be running now.
+    return dropped;
+}
+
 void TweenManager::KillAll() {
     for (const std::shared_ptr<Tween>& tw : _tweens) tw->_finished = true;
     _tweens.clear();

@@ -89,6 +89,9 @@ public:
 
     // Kills every tween of `target`; returns how many.
     int Kill(const Object& target, bool complete = false);
+    // Drops, without completing, the tweens whose targets have been freed
+    // (a scene was unloaded); returns how many.
+    int DropOrphans();
     void KillAll();
     void Tick(float scaledDeltaSeconds);
     size_t Count() const;

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -17,11 +18,20 @@ World::World(KeyValueStore& store, std::uint32_t seed)
     : _store(&store), _random(seed), _platform(std::make_unique<Platform>(_time)) {
     _previous = gCurrent;
     gCurrent = this;
+    _persistent = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
     _scene = std::make_unique<Scene>(*this, "Empty");
+    RefreshScenes();
 }
 
 World::~World() {
-    UnloadScene();
+    // The loaded scene goes first: its objects may still reach the kept ones
+    // while they are freed. An empty scene stands in, so GetScene() stays
+    // valid while the kept objects are freed.
+    ResetScene("Closing");
+    FreeScene(TakeScene(_persistent));
+    FreeScene(TakeScene(_scene));
+    _routines.Clear();
+    _tweens.KillAll();
     _modules.clear();
     SignalBus::Reset();
     gCurrent = _previous;
@@ -34,23 +44,87 @@ World& World::Current() {
 
 World* World::TryCurrent() { return gCurrent; }
 
-void World::UnloadScene() {
-    if (!_scene) return;
-    for (auto& [type, m] : _modules) {
-        Guarded("OnSceneUnloading", [&] { m->OnSceneUnloading(*_scene); });
+void World::RefreshScenes() {
+    _sceneCount = 0;
+    for (Scene* scene : {_persistent.get(), _scene.get()}) {
+        if (scene) _scenes[_sceneCount++] = scene;
     }
-    _scene.reset();
-    _routines.Clear();
-    _tweens.KillAll();
-    _deferred.clear();
-    // Listeners of the old scene's objects must not outlive them.
-    SignalBus::Reset();
+}
+
+std::unique_ptr<Scene> World::TakeScene(std::unique_ptr<Scene>& slot) {
+    if (!slot) return nullptr;
+    for (auto& [type, m] : _modules) {
+        Guarded("OnSceneUnloading", [&] { m->OnSceneUnloading(*slot); });
+    }
+    // Out of Scenes() before its objects are freed: what their OnDestroy
+    // looks up must not find them.
+    std::unique_ptr<Scene> taken = std::move(slot);
+    RefreshScenes();
+    return taken;
+}
+
+void World::FreeScene(std::unique_ptr<Scene> scene) {
+    // Freeing stops the routines of its components and the tweens of its objects.
+    scene.reset();
+    // Tweens bound to its components are left; they must not be completed
+    // through an address a new object may take.
+    _tweens.DropOrphans();
 }
 
 Scene& World::ResetScene(std::string name) {
-    UnloadScene();
+    ApplyPersistentMoves();
+    std::unique_ptr<Scene> old = TakeScene(_scene);
+    // The new scene is in place while the old one is freed, so GetScene() is
+    // valid in its OnDestroy calls.
     _scene = std::make_unique<Scene>(*this, std::move(name));
+    RefreshScenes();
+    FreeScene(std::move(old));
+    // Deferred work holds no owner to tell whose it is.
+    _deferred.clear();
+    // Listeners of the old scene's objects must not outlive them.
+    SignalBus::Reset();
     return *_scene;
+}
+
+void World::DontDestroyOnLoad(GameObject& root) {
+    Scene& scene = root.GetScene();
+    if (&scene == _persistent.get() || root.IsDestroying()) return;
+    if (&scene != _scene.get()) {
+        throw std::logic_error("DontDestroyOnLoad: '" + root.Path() + "' is in scene '" + scene.Name() +
+                               "', which is not this world's loaded scene");
+    }
+    if (root.GetTransform().Parent()) {
+        throw std::logic_error("DontDestroyOnLoad: '" + root.Path() +
+                               "' has a parent; only root objects are kept (SetParent(nullptr) first)");
+    }
+    for (const Ref<GameObject>& kept : _keepOnLoad) {
+        if (kept.Get() == &root) return;
+    }
+    _keepOnLoad.emplace_back(&root);
+}
+
+void World::ApplyPersistentMoves() {
+    std::vector<Ref<GameObject>> pending;
+    pending.swap(_keepOnLoad);
+    for (const Ref<GameObject>& kept : pending) {
+        GameObject* root = kept.Get();
+        if (!root || root->IsDestroying() || &root->GetScene() != _scene.get()) continue;
+        if (root->GetTransform().Parent()) {
+            Log::Warning("DontDestroyOnLoad: '" + root->Path() +
+                         "' was given a parent before it could be kept; it stays in scene '" +
+                         _scene->Name() + "'");
+            continue;
+        }
+        _scene->MoveRoot(*root, *_persistent);
+    }
+}
+
+template <class F>
+void World::ForEachScene(F&& pass) {
+    // A copy: a pass must not see the set change under it.
+    const std::array<Scene*, 2> scenes = _scenes;
+    const std::size_t count = _sceneCount;
+    for (std::size_t i = 0; i < count; ++i) pass(*scenes[i]);
 }
 
 void World::SceneLoaded() {
@@ -116,8 +190,8 @@ void World::Frame(float deltaSeconds) {
         _time._fixedAccumulator -= _time._fixedDeltaTime;
         ++steps;
         _time._inFixedStep = true;
-        _scene->RunStarts();
-        _scene->RunFixedUpdate();
+        ForEachScene([](Scene& s) { s.RunStarts(); });
+        ForEachScene([](Scene& s) { s.RunFixedUpdate(); });
         lap(FramePhase::FixedUpdate);
         for (auto& [type, m] : _modules) Guarded("physics step", [&] { m->FixedStep(_time._fixedDeltaTime); });
         lap(FramePhase::FixedStep);
@@ -127,7 +201,7 @@ void World::Frame(float deltaSeconds) {
         _time._fixedAccumulator = 0.0;
     }
 
-    _scene->RunUpdate();
+    ForEachScene([](Scene& s) { s.RunUpdate(); });
     lap(FramePhase::Update);
     for (auto& [type, m] : _modules) Guarded("AfterUpdate", [&] { m->AfterUpdate(_time._deltaTime); });
     lap(FramePhase::AfterUpdate);
@@ -135,11 +209,12 @@ void World::Frame(float deltaSeconds) {
     lap(FramePhase::Routines);
     _tweens.Tick(_time._deltaTime);
     lap(FramePhase::Tweens);
-    _scene->RunLateUpdate();
+    ForEachScene([](Scene& s) { s.RunLateUpdate(); });
     lap(FramePhase::LateUpdate);
     RunDeferred();
     lap(FramePhase::Deferred);
-    _scene->RunDestroys();
+    ForEachScene([](Scene& s) { s.RunDestroys(); });
+    ApplyPersistentMoves();
     lap(FramePhase::Destroy);
     if (_pendingLoad >= 0) {
         ApplySceneLoad();

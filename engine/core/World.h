@@ -1,13 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/FrameTimings.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -15,6 +18,7 @@
 
 namespace Velmor {
 
+class GameObject;
 class KeyValueStore;
 class Platform;
 class Scene;
@@ -26,7 +30,8 @@ public:
     virtual ~WorldModule() = default;
     // After a scene was loaded (all objects awoken) and before its first frame.
     virtual void OnSceneLoaded(Scene& /*scene*/) {}
-    // Before a scene's objects are freed.
+    // Before a scene's objects are freed. Objects kept across loads (the
+    // persistent scene) are not in it and go on living.
     virtual void OnSceneUnloading(Scene& /*scene*/) {}
     // In each fixed step, after the components' FixedUpdate.
     virtual void FixedStep(float /*fixedDeltaSeconds*/) {}
@@ -35,18 +40,25 @@ public:
 };
 
 // The running game: time, random source, store, routines, tweens, deferred
-// work, modules and the current scene. One World is current at a time (the
-// last one constructed and not yet destroyed); engine code and components reach
-// it through World::Current().
+// work, modules, the loaded scene and the persistent scene. One World is
+// current at a time (the last one constructed and not yet destroyed); engine
+// code and components reach it through World::Current().
+//
+// The persistent scene holds the objects kept across scene loads
+// (DontDestroyOnLoad). Every pass of a frame runs it first, then the loaded
+// scene; Scene lookups (FindAll, Find, FindObject) see both, persistent
+// objects first.
 //
 // One frame (Frame()):
 //   1. input is polled by the host before calling Frame;
 //   2. fixed steps for the elapsed game time: Start for new components,
 //      FixedUpdate, module fixed steps (physics and its trigger events);
-//   3. Start for new components, then Update; module AfterUpdate (navigation);
+//   3. scene by scene, Start for new components, then Update; module
+//      AfterUpdate (navigation);
 //   4. routines resume; tweens advance;
 //   5. LateUpdate;
-//   6. deferred work (what it defers runs next frame); delayed destroys; a
+//   6. deferred work (what it defers runs next frame); delayed destroys;
+//      objects marked DontDestroyOnLoad move to the persistent scene; a
 //      requested scene load;
 //   7. the host renders (window mode only);
 //   8. the host commits the store's writes (EndFrame()).
@@ -73,9 +85,29 @@ public:
 
     // The loaded scene; an empty one until a scene is loaded.
     Scene& GetScene() { return *_scene; }
+    // The objects kept across loads; lives as long as the World and is freed
+    // after the loaded scene when the World goes. What is created in it is
+    // kept too: a kept component that makes per-level objects makes them in
+    // GetScene(), not in its own scene.
+    Scene& GetPersistentScene() { return *_persistent; }
+    // The scenes that run, in frame and lookup order: persistent, then loaded.
+    std::span<Scene* const> Scenes() const { return {_scenes.data(), _sceneCount}; }
     // Replaces the scene at once with a new empty one (tests, loaders): the old
-    // scene is unloaded and the signal bus reset.
+    // scene is unloaded, the signal bus reset and the deferred work dropped
+    // (persistent objects lose their signal listeners and deferred work too).
+    // Routines and tweens of persistent objects go on. While the old scene's
+    // objects are freed, GetScene() is already the new one.
     Scene& ResetScene(std::string name = "Scene");
+    // Keeps `root`, a root object of the loaded scene, with its subtree and
+    // components, routines and tweens across LoadScene and ResetScene: it moves
+    // into the persistent scene at the next safe point (this frame's destroy
+    // step, or before the loaded scene is replaced, whichever comes first);
+    // until then it stays where it is. Physics bodies and navigation agents
+    // on it go on working. Kept objects stay until destroyed. A kept object or
+    // one already being destroyed is left alone. Throws std::logic_error for an
+    // object with a parent (detach it first) or one that is in no scene of
+    // this World.
+    void DontDestroyOnLoad(GameObject& root);
     // Tells the modules the current scene is complete (loaders call it).
     void SceneLoaded();
     // How build indices become scenes; set by the content layer.
@@ -132,7 +164,13 @@ public:
 
 private:
     void ApplySceneLoad();
-    void UnloadScene();
+    void ApplyPersistentMoves();
+    // Tells the modules the scene in `slot` goes and takes it out of Scenes().
+    std::unique_ptr<Scene> TakeScene(std::unique_ptr<Scene>& slot);
+    void FreeScene(std::unique_ptr<Scene> scene);
+    void RefreshScenes();
+    template <class F>
+    void ForEachScene(F&& pass);
 
     KeyValueStore* _store;
     Time _time;
@@ -143,6 +181,10 @@ private:
     std::vector<std::function<void()>> _deferred;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldModule>>> _modules;
     std::unique_ptr<Scene> _scene;
+    std::unique_ptr<Scene> _persistent;
+    std::array<Scene*, 2> _scenes{};
+    std::size_t _sceneCount = 0;
+    std::vector<Ref<GameObject>> _keepOnLoad;
     std::function<void(World&, int)> _sceneLoader;
     std::function<void(const std::string&)> _errorHandler;
     FrameTimings _timings;

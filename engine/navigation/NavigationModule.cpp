@@ -52,8 +52,25 @@ void NavigationModule::OnSceneLoaded(Scene& scene) {
         Rebuild();
 }
 
-void NavigationModule::OnSceneUnloading(Scene& /*scene*/) {
-    Forget();
+void NavigationModule::OnSceneUnloading(Scene& scene) {
+    auto inScene = [&scene](const Component* c) { return &c->GetScene() == &scene; };
+    if (std::all_of(_agents.begin(), _agents.end(), inScene) &&
+        std::all_of(_volumes.begin(), _volumes.end(), inScene)) {
+        Forget();
+        return;
+    }
+    // Agents and volumes kept across the load stay; the mesh is rebuilt from
+    // what remains once the next scene has reported in (or in the next step).
+    const std::vector<NavMeshAgent*> agents = _agents;
+    for (NavMeshAgent* agent : agents) {
+        if (inScene(agent))
+            Detach(*agent);
+    }
+    const std::vector<NavMeshVolume*> volumes = _volumes;
+    for (NavMeshVolume* volume : volumes) {
+        if (inScene(volume))
+            Detach(*volume);
+    }
 }
 
 void NavigationModule::Forget() {

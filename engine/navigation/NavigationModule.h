@@ -43,6 +43,9 @@ public:
     NavigationModule& operator=(const NavigationModule&) = delete;
 
     void OnSceneLoaded(Scene& scene) override;
+    // Lets go of the scene's agents and boxes. Agents kept across the load
+    // (another scene) stay and keep their destinations; they walk again on
+    // the mesh built from the boxes that remain and the next scene's.
     void OnSceneUnloading(Scene& scene) override;
     void AfterUpdate(float deltaSeconds) override;
 

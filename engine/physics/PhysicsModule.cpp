@@ -111,7 +111,27 @@ void PhysicsModule::OnSceneLoaded(Scene& scene) {
     }
 }
 
-void PhysicsModule::OnSceneUnloading(Scene& /*scene*/) { ForgetAll(); }
+void PhysicsModule::OnSceneUnloading(Scene& scene) {
+    std::vector<std::size_t> leaving;
+    bool othersStay = false;
+    ForEachBody([&](PhysicsBody& body) {
+        if (&body.object->GetScene() == &scene) {
+            leaving.push_back(body.slot);
+        } else {
+            othersStay = true;
+        }
+    });
+    if (!othersStay) {
+        ForgetAll();
+        return;
+    }
+    // Bodies kept across the load (another scene) stay; their partners in the
+    // leaving scene go without exits on either side, as with ForgetAll.
+    for (const std::size_t slot : leaving) {
+        PhysicsBody& body = Slot(slot);
+        if (body.inUse) DropBody(body, false);
+    }
+}
 
 void PhysicsModule::ForgetAll() {
     RecordingPause pause(_world);

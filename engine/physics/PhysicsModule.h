@@ -37,7 +37,9 @@ public:
     PhysicsModule& operator=(const PhysicsModule&) = delete;
 
     void OnSceneLoaded(Scene& scene) override;
-    // Forgets every body without raising exits: the whole scene goes.
+    // Forgets the scene's bodies without raising exits: the whole scene goes.
+    // Bodies of other scenes (objects kept across loads) stay and simply lose
+    // their contacts with the scene's bodies.
     void OnSceneUnloading(Scene& scene) override;
     void FixedStep(float seconds) override;
 

@@ -29,14 +29,23 @@ protected:
 };
 
 TEST_F(SocialSdkSingletonTest, InitialisesTheSdkOnceAndReportsEachActivation) {
-    AddSingleton();
+    SocialSdkSingleton& kept = AddSingleton();
     Frames(1);
     EXPECT_TRUE(Sdk().IsInitialised());
     EXPECT_EQ(Sdk().InitialiseCalls(), 1u);
     EXPECT_EQ(Sdk().ActivationReports(), 1u) << "the init-complete callback reports the activation";
 
     world.ResetScene("Hotel");
-    AddSingleton();
+    ASSERT_EQ(SocialSdkSingleton::Instance(), &kept) << "the instance is kept across scene loads";
+    AddSingleton("HotelCopy");
+    Frames(1);
+    EXPECT_EQ(SocialSdkSingleton::Instance(), &kept);
+    EXPECT_EQ(Sdk().ActivationReports(), 1u) << "the next scene's copy destroys itself unstarted";
+
+    // Should the kept one be destroyed, the next one finds the SDK initialised.
+    scene().Destroy(kept.GetGameObject());
+    Frames(1);
+    AddSingleton("Replacement");
     Frames(1);
     EXPECT_EQ(Sdk().InitialiseCalls(), 1u) << "an initialised SDK is not initialised again";
     EXPECT_EQ(Sdk().ActivationReports(), 2u);
@@ -61,15 +70,17 @@ TEST_F(SocialSdkSingletonTest, ASecondInstanceDestroysItsOwnObject) {
     EXPECT_EQ(Sdk().InitialiseCalls(), 1u);
 }
 
-// The countdown of a guest's stay while the SDK covers the game. The
-// singleton lives in the start-up scene, which is gone by the time the hotel
-// runs: the pause must work there all the same.
+// The countdown of a guest's stay while the SDK covers the game. The SDK keeps
+// its callbacks for the whole run, longer than any component: the pause must
+// work even once the singleton's object is gone.
 TEST_F(SocialSdkSingletonTest, WhileTheGameIsHiddenGameTimeStandsStill) {
-    AddSingleton();
+    SocialSdkSingleton& holder = AddSingleton();
     Frames(1);
     world.ResetScene("Hotel");
-    ASSERT_EQ(SocialSdkSingleton::Instance(), nullptr)
-        << "the start-up scene's instance went with its scene";
+    ASSERT_EQ(SocialSdkSingleton::Instance(), &holder);
+    scene().Destroy(holder.GetGameObject());
+    Frames(1);
+    ASSERT_EQ(SocialSdkSingleton::Instance(), nullptr);
 
     auto& timer = scene().CreateObject("StayTimer").AddComponent<TimerComponent>();
     timer.SetTimerLength(4.0f);

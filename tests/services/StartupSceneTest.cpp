@@ -33,7 +33,9 @@ TEST_F(StartupSceneTest, StartsTheServicesAndGoesOnToTheHotel) {
         world, Velmor::ContentRoot(std::filesystem::path(BELLHOP_SOURCE_DIR) / "content"));
     scenes.LoadFile(scenes.ScenePath(Velmor::SceneManager::kStartupScene));
     ASSERT_NE(scene().Find<Init>(), nullptr);
-    ASSERT_NE(scene().Find<SocialSdkSingleton>(), nullptr);
+    SocialSdkSingleton* social = scene().Find<SocialSdkSingleton>();
+    ASSERT_NE(social, nullptr);
+    Velmor::Ref<SocialSdkSingleton> kept(social);
 
     Frames(1);
 
@@ -44,6 +46,9 @@ TEST_F(StartupSceneTest, StartsTheServicesAndGoesOnToTheHotel) {
     Velmor::HeadlessSocialSdk& sdk = *world.GetPlatform().SocialSdkDriver();
     EXPECT_TRUE(sdk.IsInitialised());
     EXPECT_EQ(sdk.ActivationReports(), 1u);
+    ASSERT_TRUE(kept) << "the social SDK's holder is kept across the load";
+    EXPECT_EQ(&kept->GetScene(), &world.GetPersistentScene());
+    EXPECT_EQ(SocialSdkSingleton::Instance(), kept.Get());
 
     Frames(2);
     sdk.SetGameShown(false);
