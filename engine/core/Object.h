@@ -11,6 +11,13 @@ struct LifeToken {
     bool alive = true;
 };
 
+// True when the token's object is still allocated. A Ref keeps the token itself
+// alive after its object is freed, so an unexpired weak_ptr proves nothing.
+inline bool IsAlive(const std::weak_ptr<LifeToken>& token) {
+    const std::shared_ptr<LifeToken> t = token.lock();
+    return t && t->alive;
+}
+
 // Base of everything the scene owns (game objects and components). Copying an
 // Object gives the copy its own identity: handles to the original never see it.
 class Object {

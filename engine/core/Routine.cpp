@@ -112,7 +112,7 @@ void RoutineRunner::Tick() {
     for (std::uint64_t id : ids) {
         Entry* e = FindEntry(id);
         if (!e || e->done) continue;
-        if (e->ownerToken.expired()) {
+        if (!IsAlive(e->ownerToken)) {
             Kill(*e);
             continue;
         }

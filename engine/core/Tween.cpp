@@ -136,7 +136,7 @@ int TweenManager::Kill(const Object& target, bool complete) {
 int TweenManager::DropOrphans() {
     int dropped = 0;
     for (const std::shared_ptr<Tween>& tw : _tweens) {
-        if (!tw->_finished && tw->_targetToken.expired()) {
+        if (!tw->_finished && !IsAlive(tw->_targetToken)) {
             tw->_finished = true;
             ++dropped;
         }
@@ -156,7 +156,7 @@ void TweenManager::Tick(float dt) {
         // Copy: a completion callback may add tweens and reallocate the vector.
         std::shared_ptr<Tween> tw = _tweens[i];
         if (tw->_finished) continue;
-        if (tw->_targetToken.expired()) {
+        if (!IsAlive(tw->_targetToken)) {
             tw->_finished = true;
             continue;
         }

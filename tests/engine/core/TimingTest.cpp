@@ -107,6 +107,20 @@ TEST_F(TimingTest, KillWithCompleteJumpsToTheEnd) {
     EXPECT_EQ(go.GetTransform().LocalScale(), Vector3(2, 2, 2));
 }
 
+TEST_F(TimingTest, ATweenOfAFreedTargetStopsEvenWhileARefToItLives) {
+    struct Plain : Object {};
+    auto target = std::make_unique<Plain>();
+    Ref<Plain> held(target.get());  // keeps the token allocated after the free
+    int writes = 0;
+    world.Tweens().Value(*target, 0.0f, 1.0f, 1.0f, [&](float) { ++writes; });
+    Frames(1);
+    const int before = writes;
+    target.reset();
+    Frames(5);
+    EXPECT_EQ(writes, before);
+    EXPECT_FALSE(held);
+}
+
 struct NumberSignal : Signal<int> {};
 
 TEST_F(TimingTest, FailingListenerStopsTheDispatchAndReachesTheDispatcher) {
