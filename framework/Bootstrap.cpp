@@ -15,15 +15,6 @@ namespace Quorvel {
 VELMOR_REGISTER_COMPONENT(Bootstrap);
 
 namespace {
-
-std::string TypeName(const std::type_info& type) {
-    if (const Velmor::TypeInfo* info =
-            Velmor::TypeRegistry::Instance().Find(std::type_index(type))) {
-        return info->name;
-    }
-    return type.name();
-}
-
 template <class R>
 std::shared_ptr<R> FirstRecord(const std::vector<Injection>& items) {
     for (const Injection& item : items) {
@@ -75,7 +66,7 @@ void Bootstrap::CollectSystems() {
         auto [it, added] = systems.emplace(type, Velmor::Ref<GameSystem>(system));
         if (!added) {
             const std::string first = it->second ? it->second->GetGameObject().Path() : "?";
-            throw std::logic_error("two active systems of type '" + TypeName(typeid(*system)) +
+            throw std::logic_error("two active systems of type '" + Velmor::TypeNameOf(typeid(*system)) +
                                    "', on '" + first + "' and '" + system->GetGameObject().Path() +
                                    "': a scene holds one of each");
         }
@@ -181,7 +172,7 @@ GameStateID Bootstrap::GetLastGamestateID() {
 }
 
 void Bootstrap::ThrowNoSystem(const std::type_info& type) {
-    throw std::out_of_range("GetSystem: no active system of type '" + TypeName(type) +
+    throw std::out_of_range("GetSystem: no active system of type '" + Velmor::TypeNameOf(type) +
                             "' in the scene");
 }
 

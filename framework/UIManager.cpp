@@ -11,17 +11,6 @@ namespace Quorvel {
 
 VELMOR_REGISTER_COMPONENT(UIManager);
 
-namespace {
-
-std::string TypeName(const std::type_info& type) {
-    if (const Velmor::TypeInfo* info =
-            Velmor::TypeRegistry::Instance().Find(std::type_index(type))) {
-        return info->name;
-    }
-    return type.name();
-}
-
-}  // namespace
 
 void UIManager::Start() {
     // Bootstrap builds the machine in its own start: by then the screens had
@@ -43,7 +32,7 @@ void UIManager::Start() {
             continue;
         auto [it, added] = byType.emplace(type, Velmor::Ref<UIScreen>(screen));
         if (!added) {
-            throw std::logic_error("two active screens of type '" + TypeName(typeid(*screen)) +
+            throw std::logic_error("two active screens of type '" + Velmor::TypeNameOf(typeid(*screen)) +
                                    "', on '" + it->second->GetGameObject().Path() + "' and '" +
                                    screen->GetGameObject().Path() + "': a scene holds one of each");
         }
@@ -109,7 +98,7 @@ UIScreen* UIManager::Find(const std::type_info& type) {
 }
 
 void UIManager::ThrowNotRegistered(const std::type_info& type) {
-    throw std::out_of_range("GetUIScreen: no screen of type '" + TypeName(type) +
+    throw std::out_of_range("GetUIScreen: no screen of type '" + Velmor::TypeNameOf(type) +
                             "' is registered: add one (active) to the scene with a UIManager");
 }
 

@@ -18,6 +18,11 @@ std::unique_ptr<Component> TypeInfo::Create() const {
     return create();
 }
 
+std::string TypeNameOf(const std::type_info& type) {
+    const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(type));
+    return info ? info->name : type.name();
+}
+
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
     return registry;

@@ -89,6 +89,9 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> _types;
 };
 
+// The registered name of a C++ type, or the compiler's name for an unregistered one (messages).
+std::string TypeNameOf(const std::type_info& type);
+
 // Optional authored names of an enum's values: specialise to list them.
 template <class E>
 struct EnumNames {

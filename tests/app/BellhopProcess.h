@@ -21,11 +21,12 @@ struct ProcessResult {
     std::string err;
 };
 
-// Runs the built game binary with `args` and, added to this process's
-// environment, `environment` ("NAME=value"). stdout and stderr go to files so
-// that neither pipe can fill up and stall the child.
-inline ProcessResult RunBellhopProcess(const std::vector<std::string>& args,
-                                       const std::vector<std::string>& environment = {}) {
+// Runs `argv` (argv[0] looked up on PATH) with, added to this process's
+// environment, `environment` ("NAME=value", replacing a variable of the same
+// name). stdout and stderr go to files so that neither pipe can fill up and
+// stall the child. A program that cannot be started gives status -1.
+inline ProcessResult RunProcess(std::vector<std::string> argv,
+                                const std::vector<std::string>& environment = {}) {
     ScratchFolder capture;
     const std::string outPath = (capture / "out").string();
     const std::string errPath = (capture / "err").string();
@@ -36,12 +37,10 @@ inline ProcessResult RunBellhopProcess(const std::vector<std::string>& args,
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::string binary = BELLHOP_BINARY;
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv{binary.data()};
-    for (std::string& arg : copies)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<char*> args;
+    for (std::string& arg : argv)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
     std::vector<std::string> variables = environment;
     std::vector<char*> envp;
     for (char** e = environ; *e; ++e) {
@@ -58,18 +57,26 @@ inline ProcessResult RunBellhopProcess(const std::vector<std::string>& args,
     envp.push_back(nullptr);
     ProcessResult result;
     pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << binary;
+    if (spawned != 0)
         return result;
-    }
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = ScratchFolder::Read(outPath);
     result.err = ScratchFolder::Read(errPath);
+    return result;
+}
+
+// Runs the built game binary with `args`; see RunProcess.
+inline ProcessResult RunBellhopProcess(const std::vector<std::string>& args,
+                                       const std::vector<std::string>& environment = {}) {
+    std::vector<std::string> argv{BELLHOP_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessResult result = RunProcess(std::move(argv), environment);
+    if (result.status == -1 && result.err.empty())
+        ADD_FAILURE() << "cannot start " << BELLHOP_BINARY;
     return result;
 }
 

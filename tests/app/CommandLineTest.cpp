@@ -10,53 +10,15 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "framework/PlayerData.h"
 #include "framework/ProgressStore.h"
+#include "tests/app/BellhopProcess.h"
 #include "tests/engine/storage/ScratchFolder.h"
-
-extern char** environ;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using RunResult = Bellhop::Testing::ProcessResult;
 
-// Runs the built game binary with `args`; stdout and stderr go to files so that
-// neither pipe can fill up and stall the child.
 RunResult RunBellhop(const std::vector<std::string>& args) {
-    ScratchFolder capture;
-    std::string outPath = (capture / "out").string();
-    std::string errPath = (capture / "err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> argv;
-    std::string binary = BELLHOP_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    RunResult result;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        ADD_FAILURE() << "cannot start " << binary;
-        return result;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ScratchFolder::Read(outPath);
-    result.err = ScratchFolder::Read(errPath);
-    return result;
+    return Bellhop::Testing::RunBellhopProcess(args);
 }
 
 TEST(CommandLine, SaveShowJsonOnAnEmptyFolderPrintsTheDefaultRecord) {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/BellhopProcess.h"
 #include "tests/engine/storage/ScratchFolder.h"
 
-extern char** environ;
 
 namespace Velmor {
 namespace {
@@ -115,47 +115,12 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-struct SpawnResult {
-    int status = -1;
-    std::string err;
-};
+using SpawnResult = Bellhop::Testing::ProcessResult;
 
-// Runs `argv` with stdout and stderr in files and leak checking off: the
-// OpenGL driver and the display library keep memory until exit on purpose.
-SpawnResult Spawn(std::vector<std::string> argv, const ScratchFolder& folder) {
-    const std::string errPath = (folder / "stderr").string();
-    const std::string outPath = (folder / "stdout").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> args;
-    for (std::string& a : argv)
-        args.push_back(a.data());
-    args.push_back(nullptr);
-    std::string noLeaks = "ASAN_OPTIONS=detect_leaks=0";
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) {
-        if (std::string(*e).rfind("ASAN_OPTIONS=", 0) != 0)
-            env.push_back(*e);
-    }
-    env.push_back(noLeaks.data());
-    env.push_back(nullptr);
-    SpawnResult run;
-    pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errPath);
-    run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
+// Runs `argv` with leak checking off: the OpenGL driver and the display library
+// keep memory until exit on purpose.
+SpawnResult Spawn(std::vector<std::string> argv, const ScratchFolder&) {
+    return Bellhop::Testing::RunProcess(std::move(argv), {"ASAN_OPTIONS=detect_leaks=0"});
 }
 
 struct Picture {
