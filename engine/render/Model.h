@@ -32,7 +32,8 @@ struct Model {
         Vector3 pivot{0.0f};
     };
     // A pose is on while any of these names is a true bool (or trigger)
-    // parameter of the animator, or the animator's current state.
+    // parameter of the animator, a float parameter above ModelPose::kFloatOn
+    // (a movement speed), or the animator's current state.
     struct PoseRule {
         Pose pose = Pose::Walk;
         std::vector<std::string> when;

@@ -31,8 +31,10 @@ bool IsLeft(Model::Role role) {
 
 bool Asks(const Animator& animator, const std::string& name) {
     if (auto index = animator.Graph().FindParameter(name)) {
-        return animator.Graph().Parameters()[*index].type != AnimatorParameterType::Float &&
-               animator.ParameterValue(*index) != 0.0f;
+        const float value = animator.ParameterValue(*index);
+        if (animator.Graph().Parameters()[*index].type == AnimatorParameterType::Float)
+            return value > ModelPose::kFloatOn;
+        return value != 0.0f;
     }
     return animator.IsInState(name);
 }

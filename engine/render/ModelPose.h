@@ -17,6 +17,9 @@ class Animator;
 class ModelPose {
 public:
     static constexpr float kBlendPerSecond = 6.0f;
+    // A float parameter asks for its pose above this (a walk speed of 0..1),
+    // so a stick resting a hair off centre does not start a walk.
+    static constexpr float kFloatOn = 0.05f;
 
     // Which poses the animator asks for now (see Model::PoseRule); none without one.
     static std::array<bool, Model::kPoseCount> Wanted(const Model& model, const Animator* animator);

@@ -34,7 +34,8 @@ void UIDrawer::WarnPicture(const std::string& picture) {
     if (_warned.insert(picture).second) {
         Log::Warning(
             "no built-in picture \"" + picture +
-            "\" (known: Rect, Rounded, Circle, Ring, Coin, Person, Arrow); drawing a rectangle");
+            "\" (known: Rect, Rounded, Circle, Ring, Coin, Person, Arrow, Bed, Sofa, Music, "
+            "Trash); drawing a rectangle");
     }
 }
 

@@ -15,6 +15,76 @@ ImU32 Scale(ImU32 color, float factor) {
                                                  std::min(c.z * factor, 1.0f), c.w));
 }
 
+// Unit coordinates (0..1, y down) in the largest square centred in a rect,
+// for the pictures drawn as silhouettes.
+struct Square {
+    ImVec2 origin;
+    float side;
+    Square(const ImVec2& min, const ImVec2& max) {
+        side = std::min(max.x - min.x, max.y - min.y);
+        origin = ImVec2((min.x + max.x - side) * 0.5f, (min.y + max.y - side) * 0.5f);
+    }
+    ImVec2 operator()(float u, float v) const {
+        return ImVec2(origin.x + u * side, origin.y + v * side);
+    }
+    float operator()(float length) const { return length * side; }
+};
+
+void Ellipse(ImDrawList& list, const ImVec2& centre, float rx, float ry, float tiltRadians,
+             ImU32 color) {
+    constexpr int kPoints = 20;
+    const float c = std::cos(tiltRadians), s = std::sin(tiltRadians);
+    for (int i = 0; i < kPoints; ++i) {
+        float a = 2.0f * kPi * static_cast<float>(i) / kPoints;
+        float x = std::cos(a) * rx, y = std::sin(a) * ry;
+        list.PathLineTo(ImVec2(centre.x + x * c - y * s, centre.y + x * s + y * c));
+    }
+    list.PathFillConvex(color);
+}
+
+// A bed seen from the side: headboard, pillow, blanket, legs.
+void Bed(ImDrawList& list, const Square& q, ImU32 color) {
+    const ImU32 dark = Scale(color, 0.7f);
+    list.AddRectFilled(q(0.06f, 0.22f), q(0.19f, 0.86f), dark, q(0.04f));
+    list.AddRectFilled(q(0.06f, 0.56f), q(0.94f, 0.74f), dark, q(0.03f));
+    list.AddRectFilled(q(0.85f, 0.56f), q(0.94f, 0.86f), dark, q(0.02f));
+    list.AddRectFilled(q(0.22f, 0.40f), q(0.42f, 0.55f), color, q(0.06f));
+    list.AddRectFilled(q(0.40f, 0.44f), q(0.94f, 0.60f), color, q(0.05f),
+                       ImDrawFlags_RoundCornersTop);
+}
+
+// A two-seat sofa from the front: back, arms, seat, feet.
+void Sofa(ImDrawList& list, const Square& q, ImU32 color) {
+    const ImU32 dark = Scale(color, 0.7f);
+    list.AddRectFilled(q(0.16f, 0.24f), q(0.84f, 0.62f), color, q(0.08f));
+    list.AddRectFilled(q(0.22f, 0.56f), q(0.78f, 0.74f), dark, q(0.03f));
+    list.AddRectFilled(q(0.04f, 0.40f), q(0.24f, 0.80f), color, q(0.08f));
+    list.AddRectFilled(q(0.76f, 0.40f), q(0.96f, 0.80f), color, q(0.08f));
+    list.AddRectFilled(q(0.08f, 0.80f), q(0.16f, 0.90f), dark);
+    list.AddRectFilled(q(0.84f, 0.80f), q(0.92f, 0.90f), dark);
+}
+
+// Two beamed notes.
+void Music(ImDrawList& list, const Square& q, ImU32 color) {
+    const float tilt = -0.45f;
+    Ellipse(list, q(0.30f, 0.76f), q(0.14f), q(0.10f), tilt, color);
+    Ellipse(list, q(0.74f, 0.68f), q(0.14f), q(0.10f), tilt, color);
+    list.AddRectFilled(q(0.37f, 0.22f), q(0.44f, 0.74f), color);
+    list.AddRectFilled(q(0.81f, 0.14f), q(0.88f, 0.66f), color);
+    list.AddQuadFilled(q(0.37f, 0.16f), q(0.88f, 0.06f), q(0.88f, 0.20f), q(0.37f, 0.30f), color);
+}
+
+// A bin with a lid and a handle.
+void Trash(ImDrawList& list, const Square& q, ImU32 color) {
+    const ImU32 dark = Scale(color, 0.65f);
+    list.AddRectFilled(q(0.38f, 0.06f), q(0.62f, 0.18f), color, q(0.04f),
+                       ImDrawFlags_RoundCornersTop);
+    list.AddRectFilled(q(0.14f, 0.16f), q(0.86f, 0.27f), color, q(0.03f));
+    list.AddQuadFilled(q(0.20f, 0.32f), q(0.80f, 0.32f), q(0.72f, 0.94f), q(0.28f, 0.94f), color);
+    for (float u : {0.38f, 0.50f, 0.62f})
+        list.AddRectFilled(q(u - 0.025f, 0.42f), q(u + 0.025f, 0.84f), dark, q(0.02f));
+}
+
 void Shape(ImDrawList& list, std::string_view picture, const ImVec2& min, const ImVec2& max,
            ImU32 color, bool& known) {
     ImVec2 size(max.x - min.x, max.y - min.y);
@@ -52,6 +122,14 @@ void Shape(ImDrawList& list, std::string_view picture, const ImVec2& min, const 
                                ImVec2(min.x, centre.y), color);
         list.AddRectFilled(ImVec2(centre.x - size.x * 0.18f, centre.y - 0.5f),
                            ImVec2(centre.x + size.x * 0.18f, max.y), color);
+    } else if (picture == "Bed") {
+        Bed(list, Square(min, max), color);
+    } else if (picture == "Sofa") {
+        Sofa(list, Square(min, max), color);
+    } else if (picture == "Music") {
+        Music(list, Square(min, max), color);
+    } else if (picture == "Trash") {
+        Trash(list, Square(min, max), color);
     } else {
         known = false;
         list.AddRectFilled(min, max, color);

@@ -9,7 +9,8 @@
 namespace Velmor {
 
 // The built-in pictures of Image and WorldLabel, drawn as vector shapes:
-// "" / "Rect", "Rounded", "Circle", "Ring", "Coin", "Person", "Arrow".
+// "" / "Rect", "Rounded", "Circle", "Ring", "Coin", "Person", "Arrow", and the
+// guests' activity and room pictures "Bed", "Sofa", "Music", "Trash".
 class UIPictures {
 public:
     // Draws `picture` into [min, max] tinted by `color`, showing `fillAmount`

@@ -110,18 +110,40 @@ TEST_F(ModelPoseAnimatorTest, ReadsBoolParametersAndStateNames) {
     Animator& animator = object.AddComponent<Animator>();
     AnimatorDefinition definition;
     definition.bools = {"Move", "Carry"};
-    definition.floats = {"Seated"};
     definition.states = {"Idle", "Seated"};
+    definition.transitions = {"Idle -> Seated after 0.5"};
     animator.Define(definition);
     Frames(1);
     const std::array<bool, Model::kPoseCount> none{};
-    EXPECT_EQ(ModelPose::Wanted(model, &animator), none)
-        << "a float named like a pose is not a switch";
+    EXPECT_EQ(ModelPose::Wanted(model, &animator), none);
     animator.SetBool("Move", true);
     auto wanted = ModelPose::Wanted(model, &animator);
     EXPECT_TRUE(wanted[static_cast<int>(Model::Pose::Walk)]);
     EXPECT_FALSE(wanted[static_cast<int>(Model::Pose::Carry)]);
+    Frames(30, 0.02f);
+    ASSERT_TRUE(animator.IsInState("Seated"));
+    EXPECT_TRUE(ModelPose::Wanted(model, &animator)[static_cast<int>(Model::Pose::Sit)])
+        << "the current state's name asks for its pose";
     EXPECT_EQ(ModelPose::Wanted(model, nullptr), none);
+}
+
+// The avatar drives its walk with speeds: "Move" runs 0..1 with the stick.
+TEST_F(ModelPoseAnimatorTest, FloatParametersAskAboveTheirThreshold) {
+    Model model = Figure();
+    GameObject& object = scene().CreateObject("Figure");
+    Animator& animator = object.AddComponent<Animator>();
+    AnimatorDefinition definition;
+    definition.floats = {"Move"};
+    animator.Define(definition);
+    Frames(1);
+    const int walk = static_cast<int>(Model::Pose::Walk);
+    EXPECT_FALSE(ModelPose::Wanted(model, &animator)[walk]);
+    animator.SetFloat("Move", ModelPose::kFloatOn * 0.5f);
+    EXPECT_FALSE(ModelPose::Wanted(model, &animator)[walk]) << "a stick resting off centre";
+    animator.SetFloat("Move", 0.6f);
+    EXPECT_TRUE(ModelPose::Wanted(model, &animator)[walk]);
+    animator.SetFloat("Move", -0.6f);
+    EXPECT_FALSE(ModelPose::Wanted(model, &animator)[walk]);
 }
 
 }  // namespace
