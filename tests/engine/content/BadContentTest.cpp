@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{"templates/Bad.json", "{\"name\": "},
              {"scenes/test.json",
               Lobby(
-                  R"({"type": "ContentProbe", "fields": {"prefab": {"template": "templates/Bad.json"}}})")}},
+                  R"({"type": "ContentProbe", "fields": {"spawnTemplate": {"template": "templates/Bad.json"}}})")}},
             Action::LoadTestScene,
             "content/templates/Bad.json",
             "",

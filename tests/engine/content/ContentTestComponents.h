@@ -36,7 +36,7 @@ public:
     ProbeMode mode = ProbeMode::Idle;
     Ref<GameObject> target;
     Ref<ContentTarget> targetComponent;
-    Ref<GameObject> prefab;
+    Ref<GameObject> spawnTemplate;
     std::vector<Ref<GameObject>> points;
     std::vector<int> numbers;
     std::vector<std::vector<float>> grid;
@@ -62,7 +62,7 @@ public:
             .Field("mode", &ContentProbe::mode)
             .Field("target", &ContentProbe::target)
             .Field("targetComponent", &ContentProbe::targetComponent)
-            .Field("prefab", &ContentProbe::prefab)
+            .Field("spawnTemplate", &ContentProbe::spawnTemplate)
             .Field("points", &ContentProbe::points)
             .Field("numbers", &ContentProbe::numbers)
             .Field("grid", &ContentProbe::grid);

@@ -147,16 +147,16 @@ TEST_F(SceneLoad, TemplatesNestAndAVariantOfATemplateIsATemplate) {
 TEST_F(SceneLoad, ATemplateReferenceInstantiatesAsAnActiveCopyWithRemappedReferences) {
     Write("templates/Guest.json", R"({"name": "Guest", "components": [
       {"type": "ContentProbe", "fields": {"target": "Guest/Body", "points": ["Guest", "Guest/Body"],
-        "prefab": {"template": "templates/Guest.json"}}}],
+        "spawnTemplate": {"template": "templates/Guest.json"}}}],
       "children": [{"name": "Body", "components": [{"type": "ContentTarget", "fields": {"value": 9}}]}]})");
     LoadScene(R"({"objects": [{"name": "Spawner", "components": [
-      {"type": "ContentProbe", "fields": {"prefab": {"template": "templates/Guest.json"}}}]}]})");
+      {"type": "ContentProbe", "fields": {"spawnTemplate": {"template": "templates/Guest.json"}}}]}]})");
     const int awakesAfterLoad = ContentAwakes::count;
     EXPECT_EQ(awakesAfterLoad, 1) << "a template's original must never wake";
     EXPECT_EQ(scene().FindAll<ContentTarget>(true).size(), 0u)
         << "the original is not part of the scene";
 
-    GameObject* original = Get<ContentProbe>("Spawner").prefab.Get();
+    GameObject* original = Get<ContentProbe>("Spawner").spawnTemplate.Get();
     ASSERT_NE(original, nullptr);
     EXPECT_EQ(original, &Manager().Template("templates/Guest.json"))
         << "one original per template file";
@@ -172,7 +172,7 @@ TEST_F(SceneLoad, ATemplateReferenceInstantiatesAsAnActiveCopyWithRemappedRefere
     EXPECT_EQ(copy.points[0].Get(), &guest);
     EXPECT_EQ(copy.points[1].Get(), &body);
     EXPECT_EQ(body.GetComponent<ContentTarget>()->value, 9);
-    EXPECT_EQ(copy.prefab.Get(), &guest)
+    EXPECT_EQ(copy.spawnTemplate.Get(), &guest)
         << "a reference to the template's own root is one into the copied tree";
     EXPECT_TRUE(copy.targetSetAtAwake);
     ExpectNear(guest.GetTransform().Position(), {3.0f, 0.0f, 4.0f});
