@@ -30,10 +30,39 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The defaults are the benchmark's Recast numbers; spelled out so a change of
+// the engine's defaults cannot move the benchmark.
+Velmor::NavMeshBuildSettings FloorSettings() {
+    Velmor::NavMeshBuildSettings s;
+    s.cellSize = 0.2f;
+    s.cellHeight = 0.2f;
+    s.agentHeight = BenchFloor::kAgentHeight;
+    s.agentRadius = BenchFloor::kAgentRadius;
+    s.agentMaxClimb = 0.8f;
+    s.agentMaxSlope = 45.0f;
+    s.regionMinSize = 8;
+    s.regionMergeSize = 20;
+    s.edgeMaxLength = 12.0f;
+    s.edgeMaxError = 1.3f;
+    s.vertsPerPoly = 6;
+    s.detailSampleDistance = 6.0f;
+    s.detailSampleMaxError = 1.0f;
+    return s;
+}
+
+Velmor::NavMeshBuildInput FloorInput() {
+    Velmor::NavMeshBuildInput input;
+    const BenchFloor::Box slab = BenchFloor::Slab();
+    input.floors.push_back(Velmor::NavMeshBox::FromMinMax(slab.min, slab.max));
+    for (const BenchFloor::Box& wall : BenchFloor::Walls())
+        input.obstacles.push_back(Velmor::NavMeshBox::FromMinMax(wall.min, wall.max));
+    return input;
+}
+
 Velmor::NavMesh& FloorMesh() {
     static std::unique_ptr<Velmor::NavMesh> mesh = [] {
         Velmor::NavMeshBuildResult result =
-            Velmor::NavMeshBuilder::Build(BenchFloor::NavInput(), BenchFloor::NavSettings());
+            Velmor::NavMeshBuilder::Build(FloorInput(), FloorSettings());
         if (!result) {
             std::fprintf(stderr, "benchmark floor: %s\n", result.message.c_str());
             std::abort();
@@ -210,8 +239,8 @@ void RunFrames(benchmark::State& state) {
 
 // Start-up cost of the walkable mesh for the whole floor.
 void BM_BuildFloorMesh(benchmark::State& state) {
-    const Velmor::NavMeshBuildInput input = BenchFloor::NavInput();
-    const Velmor::NavMeshBuildSettings settings = BenchFloor::NavSettings();
+    const Velmor::NavMeshBuildInput input = FloorInput();
+    const Velmor::NavMeshBuildSettings settings = FloorSettings();
     for (auto _ : state) {
         benchmark::DoNotOptimize(Velmor::NavMeshBuilder::Build(input, settings));
     }

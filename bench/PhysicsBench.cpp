@@ -162,10 +162,10 @@ public:
         Velmor::Scene& scene = _world.GetScene();
         // As a scene file loads: authored values first, then the components wake.
         scene.BeginBatch();
-        for (int i = 0; i < kWallCount; ++i) AddBox(scene, "Wall", Wall(i), 6.0f, false);
+        for (int i = 0; i < kWallCount; ++i) AddBox(scene, "Wall", Wall(i), kWallHeight, false);
         for (int row = 0; row < kRoomRows; ++row) {
             for (int column = 0; column < kRoomColumns; ++column)
-                AddBox(scene, "Room", Room(column, row), 3.0f, true);
+                AddBox(scene, "Room", Room(column, row), kRoomHeight, true);
         }
         for (int i = 0; i < _walk.Count(); ++i) {
             const bool avatar = i == agentCount;
@@ -232,7 +232,7 @@ void RunFloor(benchmark::State& state) {
     double positionSum = 0.0;
     for (auto _ : state) {
         Floor floor(agentCount);
-        for (int f = 0; f < PhysicsFloor::kWarmUpFrames; ++f) floor.Frame();
+        for (int f = 0; f < PhysicsFloor::kWarmupFrames; ++f) floor.Frame();
         const Clock::time_point start = Clock::now();
         for (int f = 0; f < PhysicsFloor::kTimedFrames; ++f) floor.Frame();
         const std::chrono::duration<double> elapsed = Clock::now() - start;

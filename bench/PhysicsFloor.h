@@ -9,32 +9,19 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchFloor.h"
+
 namespace PhysicsFloor {
 
-inline constexpr float kFrameSeconds = 1.0f / 60.0f;
-inline constexpr int kWarmUpFrames = 60;
-inline constexpr int kTimedFrames = 600;
+using namespace BenchFloor;
 
-inline constexpr float kFloorSize = 60.0f;
-inline constexpr int kWallCount = 6;
-inline constexpr float kWallThickness = 0.2f;
-inline constexpr float kWallMinZ = 4.0f;
-inline constexpr float kWallMaxZ = 40.0f;
-inline constexpr int kRoomColumns = 10;
-inline constexpr int kRoomRows = 5;
-inline constexpr float kRoomSize = 4.0f;
-
-inline constexpr float kAgentRadius = 0.4f;
-inline constexpr float kAgentSpeed = 3.5f;
 inline constexpr float kAvatarRadius = 0.4f;
 inline constexpr float kAvatarSensorRadius = 0.6f;
-inline constexpr unsigned kSeed = 1;
 
+// A floor box seen from above.
 struct Box {
     float centreX, centreZ, halfX, halfZ;
 };
-
-inline float WallMinX(int i) { return 8.0f + 8.0f * static_cast<float>(i); }
 
 inline Box Wall(int i) {
     return {WallMinX(i) + kWallThickness / 2.0f, (kWallMinZ + kWallMaxZ) / 2.0f,
@@ -42,8 +29,7 @@ inline Box Wall(int i) {
 }
 
 inline Box Room(int column, int row) {
-    return {3.0f + 6.0f * static_cast<float>(column), 8.0f + 12.0f * static_cast<float>(row),
-            kRoomSize / 2.0f, kRoomSize / 2.0f};
+    return {RoomCentreX(column), RoomCentreZ(row), kRoomSize / 2.0f, kRoomSize / 2.0f};
 }
 
 // Walkers 0..n-1 are the agents, walker n is the avatar. Each walks straight at
@@ -53,7 +39,7 @@ inline Box Room(int column, int row) {
 class RandomWalk {
 public:
     explicit RandomWalk(int agentCount) : _rng(kSeed) {
-        std::uniform_real_distribution<float> coordinate(1.0f, kFloorSize - 1.0f);
+        std::uniform_real_distribution<float> coordinate(1.0f, kSize - 1.0f);
         _walkers.resize(static_cast<std::size_t>(agentCount) + 1);
         for (Walker& walker : _walkers) {
             do {
@@ -74,9 +60,9 @@ public:
         walker.turnIn -= kFrameSeconds;
         if (walker.turnIn <= 0.0f) Turn(walker);
         constexpr float kMargin = 0.5f;
-        if ((x < kMargin && walker.vx < 0.0f) || (x > kFloorSize - kMargin && walker.vx > 0.0f))
+        if ((x < kMargin && walker.vx < 0.0f) || (x > kSize - kMargin && walker.vx > 0.0f))
             walker.vx = -walker.vx;
-        if ((z < kMargin && walker.vz < 0.0f) || (z > kFloorSize - kMargin && walker.vz > 0.0f))
+        if ((z < kMargin && walker.vz < 0.0f) || (z > kSize - kMargin && walker.vz > 0.0f))
             walker.vz = -walker.vz;
         vx = walker.vx;
         vz = walker.vz;

@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <cassert>
-#include <utility>
 
 namespace Velmor {
 
@@ -49,10 +48,6 @@ void PhysicsWorld::Step(float seconds) {
     _stepping = true;
     _world->Step(seconds, kVelocityIterations, kPositionIterations);
     _stepping = false;
-}
-
-std::vector<SensorContact> PhysicsWorld::TakeSensorContacts() {
-    return std::exchange(_contacts, {});
 }
 
 void PhysicsWorld::TakeSensorContacts(std::vector<SensorContact>& out) {

@@ -42,20 +42,16 @@ public:
     // Advances the simulation by `seconds` (> 0). Illegal from inside a step
     // (for example from a contact callback); asserts.
     void Step(float seconds);
-    bool IsStepping() const { return _stepping; }
 
     // The library's world, for engine sources that create bodies and fixtures.
-    // Bodies and fixtures must not be created or destroyed while IsStepping().
+    // Bodies and fixtures must not be created or destroyed during a step.
     b2World& Native() { return *_world; }
 
     // Sensor contacts recorded since the last TakeSensorContacts, in the order
     // the library reported them. Contacts between two solid fixtures are never
     // recorded. Besides Step, ends are also recorded when a touching fixture is
     // destroyed or its body is disabled or destroyed, at the moment of that call.
-    const std::vector<SensorContact>& SensorContacts() const { return _contacts; }
-    // Moves the recorded contacts out (clearing the record) and returns them.
-    std::vector<SensorContact> TakeSensorContacts();
-    // Swaps the recorded contacts into `out` (cleared first) so a caller can
+    // TakeSensorContacts swaps them into `out` (cleared first), so a caller can
     // reuse one buffer step after step without allocating.
     void TakeSensorContacts(std::vector<SensorContact>& out);
 
@@ -65,12 +61,7 @@ public:
     bool IsRecording() const { return _recording; }
 
     // Plane mapping; see the top of this header.
-    static Vector2 ToPlane(const Vector3& world) { return {world.x, world.z}; }
-    static Vector3 FromPlane(const Vector2& plane, float height) {
-        return {plane.x, height, plane.y};
-    }
     static float YawToPlaneAngle(float yawDegrees) { return -yawDegrees * kDegToRad; }
-    static float PlaneAngleToYaw(float radians) { return -radians * kRadToDeg; }
 
 private:
     class Listener;

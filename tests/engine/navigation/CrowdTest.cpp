@@ -5,8 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/navigation/NavMesh.h"
-#include "engine/navigation/NavMeshBuilder.h"
+#include "tests/engine/navigation/SharedMeshTest.h"
 
 namespace Velmor {
 namespace {
@@ -14,7 +13,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A 30 x 30 floor with three walls to zigzag around, and a separate island.
-class CrowdTest : public ::testing::Test {
+class CrowdTest : public Testing::SharedMeshTest<CrowdTest> {
 protected:
     static void SetUpTestSuite() {
         NavMeshBuildInput input;
@@ -23,13 +22,7 @@ protected:
         input.obstacles.push_back(NavMeshBox::FromMinMax({7.9f, 0, 0}, {8.1f, 3, 24}));
         input.obstacles.push_back(NavMeshBox::FromMinMax({14.9f, 0, 6}, {15.1f, 3, 30}));
         input.obstacles.push_back(NavMeshBox::FromMinMax({21.9f, 0, 0}, {22.1f, 3, 24}));
-        NavMeshBuildResult result = NavMeshBuilder::Build(input);
-        ASSERT_TRUE(result) << result.message;
-        sMesh = std::move(result.navMesh).release();
-    }
-    static void TearDownTestSuite() {
-        delete sMesh;
-        sMesh = nullptr;
+        BuildMesh(input);
     }
 
     void SetUp() override {
@@ -46,10 +39,8 @@ protected:
         return false;
     }
 
-    static NavMesh* sMesh;
     std::unique_ptr<Crowd> crowd;
 };
-NavMesh* CrowdTest::sMesh = nullptr;
 
 TEST_F(CrowdTest, AgentsAreAddedOnTheMeshOrNotAtAll) {
     const int id = crowd->AddAgent({3, 1, 3});

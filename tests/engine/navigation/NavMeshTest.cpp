@@ -5,31 +5,23 @@
 #include <memory>
 #include <random>
 
-#include "engine/navigation/NavMeshBuilder.h"
+#include "tests/engine/navigation/SharedMeshTest.h"
 
 namespace Velmor {
 namespace {
 
 // Two floors with a gap between them, a wall across the first one leaving a
 // gap at z > 16.
-class NavMeshQueries : public ::testing::Test {
+class NavMeshQueries : public Testing::SharedMeshTest<NavMeshQueries> {
 protected:
     static void SetUpTestSuite() {
         NavMeshBuildInput input;
         input.floors.push_back(NavMeshBox::FromMinMax({0, -0.2f, 0}, {20, 0, 20}));
         input.floors.push_back(NavMeshBox::FromMinMax({30, -0.2f, 0}, {40, 0, 10}));
         input.obstacles.push_back(NavMeshBox::FromMinMax({9.9f, 0, 0}, {10.1f, 3, 16}));
-        NavMeshBuildResult result = NavMeshBuilder::Build(input);
-        ASSERT_TRUE(result) << result.message;
-        sMesh = std::move(result.navMesh).release();
+        BuildMesh(input);
     }
-    static void TearDownTestSuite() {
-        delete sMesh;
-        sMesh = nullptr;
-    }
-    static NavMesh* sMesh;
 };
-NavMesh* NavMeshQueries::sMesh = nullptr;
 
 TEST_F(NavMeshQueries, NearestPointSnapsOnlyWithinTheSearchBox) {
     const auto above = sMesh->NearestPoint({5, 1.5f, 5});
