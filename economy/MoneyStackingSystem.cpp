@@ -23,6 +23,7 @@
 #include "player/OnTriggerListenerComponent.h"
 #include "player/PeopleProgressBar.h"
 #include "player/PlayerComponent.h"
+#include "services/AnalyticsEvents.h"
 
 namespace Bellhop {
 
@@ -233,9 +234,8 @@ Velmor::Routine MoneyStackingSystem::RemoveGoldIngots(Velmor::Ref<Velmor::GameOb
         co_return;
     }
     if (dynamic_cast<HallRoomComponent*>(stackBuyable.Get())) {
-        Velmor::Platform& platform = GetWorld().GetPlatform();
-        platform.GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
-        platform.GetAnalytics().SendDesignEvent("unlock_zone_1");
+        GetWorld().GetPlatform().GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
+        AnalyticsEvents::Send(AnalyticsEvents::kUnlockZone1);
     }
     if (!PaysWithIngots(*stackBuyable))
         co_return;

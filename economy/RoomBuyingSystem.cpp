@@ -1,7 +1,6 @@
 #include "economy/RoomBuyingSystem.h"
 
 #include <stdexcept>
-#include <string>
 
 #include "economy/EconomyKeys.h"
 #include "economy/LivingRoom.h"
@@ -20,6 +19,7 @@
 #include "framework/signals/HotelPartOpenSignal.h"
 #include "player/OnTriggerListenerComponent.h"
 #include "player/PlayerComponent.h"
+#include "services/AnalyticsEvents.h"
 
 namespace Bellhop {
 
@@ -101,7 +101,7 @@ void RoomBuyingSystem::BuyRoom(Velmor::GameObject& /*self*/, Velmor::GameObject&
     Velmor::Platform& platform = GetWorld().GetPlatform();
     platform.GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
     const int roomsOpened = ++player->RoomsOpenedCount;
-    platform.GetAnalytics().SendDesignEvent("unlock_room_" + std::to_string(roomsOpened));
+    AnalyticsEvents::Send(AnalyticsEvents::UnlockRoom(roomsOpened));
     store.SetInt(kRoomsCountKey, roomsOpened);
     Quorvel::Bootstrap::SaveGame();
     wallet->WithdrawMoney(room->Price());
@@ -110,10 +110,10 @@ void RoomBuyingSystem::BuyRoom(Velmor::GameObject& /*self*/, Velmor::GameObject&
     auto& partOpen = Velmor::SignalBus::Get<Quorvel::HotelPartOpenSignal>();
     if (roomsOpened == kFirstPartRooms) {
         partOpen.Dispatch(0, false);
-        platform.GetAnalytics().SendDesignEvent("unlock_zone_2");
+        AnalyticsEvents::Send(AnalyticsEvents::kUnlockZone2);
     } else if (roomsOpened == kSecondPartRooms) {
         partOpen.Dispatch(1, false);
-        platform.GetAnalytics().SendDesignEvent("unlock_zone_3");
+        AnalyticsEvents::Send(AnalyticsEvents::kUnlockZone3);
     }
 }
 

@@ -7,23 +7,13 @@
 #include "player/PeopleProgressBar.h"
 #include "player/StackContainer.h"
 
-// The vacuum cleaner's type comes with the cleaning code; until it is there the
-// reference cannot be authored (it reads as none).
-#if __has_include("cleaning/VacuumCleanerComponent.h")
-#include "cleaning/VacuumCleanerComponent.h"
-#define BELLHOP_HAS_VACUUM_CLEANER 1
-#endif
-
 namespace Bellhop {
 
 VELMOR_REGISTER_COMPONENT(PlayerComponent);
 
 void PlayerComponent::Describe(Velmor::TypeBuilder<PlayerComponent>& t) {
-    t.Field("_stackContainer", &PlayerComponent::_stackContainer);
-#ifdef BELLHOP_HAS_VACUUM_CLEANER
-    t.Field("_vacuumCleaner", &PlayerComponent::_vacuumCleaner);
-#endif
-    t.Field("_maxLabel", &PlayerComponent::_maxLabel)
+    t.Field("_stackContainer", &PlayerComponent::_stackContainer)
+        .Field("_maxLabel", &PlayerComponent::_maxLabel)
         .Field("_moneyStack", &PlayerComponent::_moneyStack)
         .Field("_peopleProgressBar", &PlayerComponent::_peopleProgressBar)
         .Field("_onTriggerListenerComponent", &PlayerComponent::_onTriggerListenerComponent);

@@ -19,7 +19,6 @@ class GuestComponent;
 class OnTriggerListenerComponent;
 class PeopleProgressBar;
 class StackContainer;
-class VacuumCleanerComponent;
 
 // The avatar: exactly one per scene (GameData.Player points to it). It holds
 // the references through which the game reaches what the avatar carries, and
@@ -32,9 +31,6 @@ class PlayerComponent : public Velmor::Component {
 public:
     // The carry counter; its transform is the carry point.
     Bellhop::StackContainer* StackContainer() const;
-    // The vacuum cleaner in the avatar's hands; its object is active exactly
-    // while the player is cleaning.
-    VacuumCleanerComponent* VacuumCleaner() const { return _vacuumCleaner.Get(); }
     // Label over the avatar, shown while guests are carried.
     Velmor::GameObject* MaxLabel() const { return _maxLabel.Get(); }
     // Parent of the tutorial gold ingots carried on the avatar.
@@ -69,7 +65,6 @@ public:
 
 private:
     Velmor::Ref<Bellhop::StackContainer> _stackContainer;
-    Velmor::Ref<VacuumCleanerComponent> _vacuumCleaner;
     Velmor::Ref<Velmor::GameObject> _maxLabel;
     Velmor::Ref<Velmor::GameObject> _moneyStack;
     Velmor::Ref<Velmor::GameObject> _currentFood;

@@ -226,6 +226,33 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The models of one parsed document, checked against the names already
+// `loaded`; its materials are added to `materials`, which its parts may use.
+std::vector<Model> ReadDocument(const Json& json, const std::string& origin,
+                                std::map<std::string, Color, std::less<>>& materials,
+                                const std::map<std::string, Model, std::less<>>& loaded) {
+    Reader reader(origin);
+    reader.CheckKeys(json, {"materials", "models"}, "file");
+    if (json.contains("materials")) {
+        if (!json["materials"].is_object())
+            reader.Fail("materials", "expected {\"Name\": COLOUR, ...}");
+        for (const auto& [name, value] : json["materials"].items()) {
+            materials[name] = reader.ReadColor(value, "material \"" + name + "\"");
+        }
+    }
+    std::vector<Model> models;
+    if (json.contains("models")) {
+        if (!json["models"].is_object())
+            reader.Fail("models", "expected {\"Name\": {\"parts\": [...]}, ...}");
+        for (const auto& [name, value] : json["models"].items()) {
+            if (loaded.count(name))
+                reader.Fail("model \"" + name + "\"", "a model of this name was loaded already");
+            models.push_back(reader.ReadModel(name, value, materials));
+        }
+    }
+    return models;
+}
+
 }  // namespace
 
 bool ModelLibrary::ParseColor(std::string_view text, Color& out) {
@@ -259,17 +286,16 @@ void ModelLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());
     // Materials first, so a model may use one from any file.
     ModelLibrary merged = *this;
-    std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<std::pair<std::string, Json>> documents;
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
         if (!in)
             throw ModelFileError(file.string() + ": cannot be read");
         std::ostringstream text;
         text << in.rdbuf();
-        texts.emplace_back(file.string(), text.str());
+        documents.emplace_back(file.string(), Json::parse(text.str(), nullptr, false));
     }
-    for (const auto& [origin, text] : texts) {
-        Json json = Json::parse(text, nullptr, false);
+    for (auto& [origin, json] : documents) {
         if (json.is_discarded() || !json.is_object()) {
             throw ModelFileError(origin + ": not a JSON object; fix the syntax");
         }
@@ -285,40 +311,22 @@ void ModelLibrary::LoadFolder(const std::filesystem::path& folder) {
             }
             merged._materials[name] = c;
         }
+        json.erase("materials");
     }
-    for (const auto& [origin, text] : texts) {
-        Json json = Json::parse(text, nullptr, false);
-        Json withoutMaterials = json;
-        withoutMaterials.erase("materials");
-        merged.LoadText(withoutMaterials.dump(), origin);
+    for (const auto& [origin, json] : documents) {
+        std::vector<Model> models = ReadDocument(json, origin, merged._materials, merged._models);
+        for (auto& m : models)
+            merged.Add(std::move(m));
     }
     *this = std::move(merged);
 }
 
 void ModelLibrary::LoadText(std::string_view jsonText, const std::string& origin) {
-    Reader reader(origin);
     Json json = Json::parse(jsonText, nullptr, false);
     if (json.is_discarded() || !json.is_object())
         throw ModelFileError(origin + ": not a JSON object; fix the syntax");
-    reader.CheckKeys(json, {"materials", "models"}, "file");
     auto materials = _materials;
-    if (json.contains("materials")) {
-        if (!json["materials"].is_object())
-            reader.Fail("materials", "expected {\"Name\": COLOUR, ...}");
-        for (const auto& [name, value] : json["materials"].items()) {
-            materials[name] = reader.ReadColor(value, "material \"" + name + "\"");
-        }
-    }
-    std::vector<Model> models;
-    if (json.contains("models")) {
-        if (!json["models"].is_object())
-            reader.Fail("models", "expected {\"Name\": {\"parts\": [...]}, ...}");
-        for (const auto& [name, value] : json["models"].items()) {
-            if (_models.count(name))
-                reader.Fail("model \"" + name + "\"", "a model of this name was loaded already");
-            models.push_back(reader.ReadModel(name, value, materials));
-        }
-    }
+    std::vector<Model> models = ReadDocument(json, origin, materials, _models);
     _materials = std::move(materials);
     for (auto& m : models)
         Add(std::move(m));

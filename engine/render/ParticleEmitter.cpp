@@ -76,6 +76,11 @@ float ParticleEmitter::Roll(float low, float high) {
     return low + (high - low) * static_cast<float>(_rollState >> 8) * (1.0f / 16777216.0f);
 }
 
+Vector3 ParticleEmitter::Launch(const Vector3& out, float outLow, float outHigh, float upLow,
+                                float upHigh, float scale) {
+    return (out * Roll(outLow, outHigh) + Vector3(0.0f, Roll(upLow, upHigh), 0.0f)) * scale;
+}
+
 void ParticleEmitter::Burst() {
     int count = _count > 0 ? _count : PresetCount(_preset);
     Vector3 origin = GetTransform().Position();
@@ -95,7 +100,7 @@ void ParticleEmitter::Spawn(const Vector3& origin) {
             bool coin = Roll(0.0f, 1.0f) < 0.5f;
             p.shape = coin ? Shape::Coin : Shape::Note;
             p.color = coin ? Color(1.0f, 0.80f, 0.20f, 1.0f) : Color(0.36f, 0.78f, 0.40f, 1.0f);
-            p.velocity = (out * Roll(0.6f, 1.8f) + Vector3(0.0f, Roll(3.5f, 5.5f), 0.0f)) * s;
+            p.velocity = Launch(out, 0.6f, 1.8f, 3.5f, 5.5f, s);
             p.size = Roll(0.22f, 0.32f) * s;
             p.lifetime = Roll(0.8f, 1.1f);
             p.spin = Roll(-360.0f, 360.0f);
@@ -106,7 +111,7 @@ void ParticleEmitter::Spawn(const Vector3& origin) {
         case ParticlePreset::Confetti: {
             p.shape = Roll(0.0f, 1.0f) < 0.7f ? Shape::Square : Shape::Circle;
             p.color = kConfettiColors[static_cast<int>(Roll(0.0f, 5.999f))];
-            p.velocity = (out * Roll(1.0f, 4.0f) + Vector3(0.0f, Roll(4.0f, 8.0f), 0.0f)) * s;
+            p.velocity = Launch(out, 1.0f, 4.0f, 4.0f, 8.0f, s);
             p.size = Roll(0.10f, 0.18f) * s;
             p.lifetime = Roll(1.6f, 2.4f);
             p.spin = Roll(-540.0f, 540.0f);
@@ -119,7 +124,7 @@ void ParticleEmitter::Spawn(const Vector3& origin) {
             float grey = Roll(0.82f, 0.96f);
             p.color = Color(grey, grey, grey, 0.85f);
             p.position += out * 0.15f * s + Vector3(0.0f, Roll(0.1f, 0.5f) * s, 0.0f);
-            p.velocity = (out * Roll(1.2f, 2.2f) + Vector3(0.0f, Roll(0.3f, 1.0f), 0.0f)) * s;
+            p.velocity = Launch(out, 1.2f, 2.2f, 0.3f, 1.0f, s);
             p.size = Roll(0.35f, 0.5f) * s;
             p.growth = 0.6f * s;
             p.lifetime = Roll(0.45f, 0.7f);

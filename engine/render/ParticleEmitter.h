@@ -57,6 +57,9 @@ private:
     void Burst();
     void Spawn(const Vector3& origin);
     float Roll(float low, float high);
+    // Outward along `out` at a rolled speed plus a rolled rise, times `scale`.
+    Vector3 Launch(const Vector3& out, float outLow, float outHigh, float upLow, float upHigh,
+                   float scale);
 
     ParticlePreset _preset = ParticlePreset::Money;
     bool _playOnAwake = false;

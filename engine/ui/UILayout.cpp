@@ -21,16 +21,17 @@ T* Usable(const GameObject& object) {
 
 void UILayout::Build(const Scene& scene, const Vector2& screenSize) {
     _elements.clear();
-    std::vector<UICanvas*> canvases;
+    _canvases.clear();
     for (UICanvas* canvas : scene.FindAll<UICanvas>()) {
         if (canvas->Enabled())
-            canvases.push_back(canvas);
+            _canvases.push_back(canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const UICanvas* a, const UICanvas* b) {
-        return a->SortOrder() < b->SortOrder();
-    });
+    std::stable_sort(_canvases.begin(), _canvases.end(),
+                     [](const UICanvas* a, const UICanvas* b) {
+                         return a->SortOrder() < b->SortOrder();
+                     });
     const UIRect::Rect screen{Vector2(0.0f), screenSize};
-    for (UICanvas* canvas : canvases) {
+    for (UICanvas* canvas : _canvases) {
         Visit(canvas->GetTransform(), screen, canvas->ScaleFor(screenSize), true);
     }
 }

@@ -13,6 +13,7 @@ class Image;
 class Scene;
 class Text;
 class Transform;
+class UICanvas;
 
 // The screen-space UI of a scene laid out for one screen size: every active
 // object under an active UICanvas that carries an Image, Text or Button, with
@@ -41,6 +42,7 @@ private:
     void Visit(Transform& transform, const UIRect::Rect& parent, float scale, bool isCanvasRoot);
 
     std::vector<Element> _elements;
+    std::vector<UICanvas*> _canvases;  // kept to spare a per-frame allocation
 };
 
 }  // namespace Velmor

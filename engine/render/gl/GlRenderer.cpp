@@ -24,6 +24,26 @@ const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// A bound vertex array over the shared unit quad (attribute 0), with a fresh
+// per-instance buffer bound for the attributes that follow.
+GLuint MakeQuadVao(GLuint quadBuffer, GLuint& instanceBuffer) {
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glGenBuffers(1, &instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    return vao;
+}
+
+void PerInstance(GLuint location, GLint floats, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, stride, Offset(offset));
+    glVertexAttribDivisor(location, 1);
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer() {
@@ -70,39 +90,14 @@ GlRenderer::GlRenderer() {
     glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
 
-    glGenVertexArrays(1, &_shadowVao);
-    glBindVertexArray(_shadowVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
-    glGenBuffers(1, &_shadowBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, _shadowBuffer);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex), Offset(0));
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowVertex),
-                          Offset(offsetof(ShadowVertex, opacity)));
-    glVertexAttribDivisor(2, 1);
+    _shadowVao = MakeQuadVao(_quadBuffer, _shadowBuffer);
+    PerInstance(1, 4, sizeof(ShadowVertex), 0);
+    PerInstance(2, 1, sizeof(ShadowVertex), offsetof(ShadowVertex, opacity));
 
-    glGenVertexArrays(1, &_spriteVao);
-    glBindVertexArray(_spriteVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _quadBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
-    glGenBuffers(1, &_spriteBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, _spriteBuffer);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), Offset(0));
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                          Offset(offsetof(SpriteVertex, color)));
-    glVertexAttribDivisor(2, 1);
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                          Offset(offsetof(SpriteVertex, angleShape)));
-    glVertexAttribDivisor(3, 1);
+    _spriteVao = MakeQuadVao(_quadBuffer, _spriteBuffer);
+    PerInstance(1, 4, sizeof(SpriteVertex), 0);
+    PerInstance(2, 4, sizeof(SpriteVertex), offsetof(SpriteVertex, color));
+    PerInstance(3, 2, sizeof(SpriteVertex), offsetof(SpriteVertex, angleShape));
 
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -122,15 +117,11 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::UploadInstances(const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    if (bytes > _instanceCapacity) {
+    if (bytes > _instanceCapacity)
         _instanceCapacity = bytes + bytes / 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr,
-                     GL_STREAM_DRAW);
-    } else {
-        // Orphan last frame's storage so the driver need not wait for it.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr,
-                     GL_STREAM_DRAW);
-    }
+    // Fresh storage each frame (orphaning) so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 

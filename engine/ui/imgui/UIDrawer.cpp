@@ -62,22 +62,21 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera,
         return;
     std::vector<WorldLabel*> labels = scene.FindAll<WorldLabel>();
     _order.clear();
-    std::vector<Vector3> points(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (!labels[i]->Enabled())
             continue;
-        points[i] = camera->WorldToScreenPoint(labels[i]->Anchor(), screenSize);
-        if (points[i].z > camera->NearClip())
-            _order.push_back({points[i].z, i});
+        Vector3 at = camera->WorldToScreenPoint(labels[i]->Anchor(), screenSize);
+        if (at.z > camera->NearClip())
+            _order.push_back({at, i});
     }
     std::sort(_order.begin(), _order.end(),
-              [](const LabelOrder& a, const LabelOrder& b) { return a.depth > b.depth; });
+              [](const LabelOrder& a, const LabelOrder& b) { return a.at.z > b.at.z; });
 
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const float scale = screenSize.y / kLabelReferenceHeight;
     for (const LabelOrder& entry : _order) {
         const WorldLabel& label = *labels[entry.index];
-        const Vector3& at = points[entry.index];
+        const Vector3& at = entry.at;
         float fontSize = label.FontSize() * scale;
         float gauge =
             label.GetGauge() == WorldLabel::Gauge::None ? 0.0f : label.GaugeSize() * scale;

@@ -35,7 +35,7 @@ public:
 
 private:
     struct LabelOrder {
-        float depth;
+        Vector3 at;  // screen pixels; z is the depth
         std::size_t index;
     };
     void WarnPicture(const std::string& picture);
