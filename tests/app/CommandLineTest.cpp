@@ -80,6 +80,10 @@ struct BadUsage {
     std::vector<std::string> args;
 };
 
+void PrintTo(const BadUsage& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class CommandLineBadUsage : public ::testing::TestWithParam<BadUsage> {};
 
 TEST_P(CommandLineBadUsage, ExitsWithTwoAndOneLine) {

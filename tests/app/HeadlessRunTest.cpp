@@ -107,6 +107,10 @@ struct BadRun {
     std::string expected;  // a part of the one line on stderr
 };
 
+void PrintTo(const BadRun& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class HeadlessBadRun : public ::testing::TestWithParam<BadRun> {};
 
 TEST_P(HeadlessBadRun, ExitsWithTwoAndOneLineBeforeAnyFrame) {

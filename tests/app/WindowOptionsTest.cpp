@@ -13,6 +13,11 @@ struct BadWindowUsage {
     std::vector<std::string> args;
     const char* mentions;
 };
+
+void PrintTo(const BadWindowUsage& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class WindowBadUsageTest : public ::testing::TestWithParam<BadWindowUsage> {};
 
 // Checked before any window opens, so these run anywhere.

@@ -78,6 +78,10 @@ struct HallCase {
     int moneyAfter;
 };
 
+void PrintTo(const HallCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class HallPaymentTest : public MoneyStackingTest, public ::testing::WithParamInterface<HallCase> {};
 
 TEST_P(HallPaymentTest, PaysFortyOrNothing) {

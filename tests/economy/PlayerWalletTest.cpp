@@ -77,6 +77,10 @@ struct WithdrawRow {
     int amount;
 };
 
+void PrintTo(const WithdrawRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class CanWithdrawTest : public PlayerWalletTest,
                         public ::testing::WithParamInterface<WithdrawRow> {};
 
@@ -101,6 +105,11 @@ struct PurchaseRow {
     int stackDone;  // kMissing: no key
     bool open;
 };
+
+void PrintTo(const PurchaseRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 constexpr int kMissing = 99;
 
 class WalletPurchaseTest : public PlayerWalletTest,

@@ -25,6 +25,11 @@ protected:
     // "LOBBY_ROOM"; part 0: ROOM_5..ROOM_8; part 1: ROOM_9, ROOM_10.
     void BuildGrownHotel() {
         BuildHotel();
+        LayOutRooms();
+    }
+    // The rooms and parts of the grown hotel, then Launch(); after
+    // RelaunchHotel() this builds the same hotel over the kept store.
+    void LayOutRooms() {
         Room("ROOM_1", 10, {0, 0, 10});
         Room("LOBBY_ROOM", 0, {0, 0, 20}, nullptr, true);
         Room("ROOM_2", kPrice, {10, 0, 10});
@@ -156,14 +161,7 @@ TEST_F(RoomBuyingTest, RelaunchRestoresOwnedRoomsPartsAndTheCarryLimit) {
     const int money = Money();
 
     RelaunchHotel();
-    Room("ROOM_1", 10, {0, 0, 10});
-    Room("LOBBY_ROOM", 0, {0, 0, 20}, nullptr, true);
-    Room("ROOM_2", kPrice, {10, 0, 10});
-    Room("ROOM_3", kPrice, {20, 0, 10});
-    Room("ROOM_4", kPrice, {30, 0, 10});
-    Part({"ROOM_5", "ROOM_6", "ROOM_7", "ROOM_8"}, kPrice, {0, 0, 40});
-    Part({"ROOM_9", "ROOM_10"}, kPrice, {0, 0, 60});
-    Launch();
+    LayOutRooms();
 
     EXPECT_EQ(Progress()->RoomsOpenedCount, 8);
     EXPECT_EQ(store.GetInt("StackMaximum"), 5) << "the carry limit of both parts stays";
@@ -193,6 +191,10 @@ struct ShortcutCase {
     std::vector<PartSignal> signals;
     int stackMaximum;
 };
+
+void PrintTo(const ShortcutCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DeveloperShortcutTest : public RoomBuyingTest,
                               public ::testing::WithParamInterface<ShortcutCase> {};

@@ -278,6 +278,10 @@ struct BrokenScene {
     bool gameStarts;
 };
 
+void PrintTo(const BrokenScene& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class BrokenStartUpTest : public BootstrapTest, public ::testing::WithParamInterface<BrokenScene> {
 public:
     void DuplicateSystemType() { AddSystem<Mover>(*gameState, "twin"); }

@@ -51,6 +51,10 @@ struct FovCase {
     float expected;
 };
 
+void PrintTo(const FovCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class CameraInstallerFovTest : public CameraInstallerTest,
                                public ::testing::WithParamInterface<FovCase> {};
 
@@ -110,6 +114,10 @@ struct UnusableCase {
     int screenWidth;
     int screenHeight;
 };
+
+void PrintTo(const UnusableCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class CameraInstallerUnusableTest : public CameraInstallerTest,
                                     public ::testing::WithParamInterface<UnusableCase> {};

@@ -29,6 +29,10 @@ struct PhaseRow {
     std::vector<SystemPhase> expected;
 };
 
+void PrintTo(const PhaseRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class PhaseListTest : public FrameworkTest, public ::testing::WithParamInterface<PhaseRow> {
 public:
     template <class S>

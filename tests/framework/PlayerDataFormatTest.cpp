@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 #include "framework/Base64.h"
 #include "framework/PlayerDataFormat.h"
 
@@ -7,328 +11,51 @@ namespace {
 
 using Quorvel::PlayerData;
 
+// Little-endian, as the layout stores every number.
+void AppendInt32(std::vector<std::uint8_t>& bytes, std::int32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+}
+
+// A wide string: form flag 1, the count of UTF-16 code units, then the units.
+void AppendWide(std::vector<std::uint8_t>& bytes, std::string_view ascii) {
+    bytes.push_back(0x01);
+    AppendInt32(bytes, static_cast<std::int32_t>(ascii.size()));
+    for (char c : ascii) {
+        bytes.push_back(static_cast<std::uint8_t>(c));
+        bytes.push_back(0x00);
+    }
+}
+
 // The stored form of a record with RoomsOpenedCount 4 and KitchenUnlocked true,
-// written out by hand from the documented layout.
-const std::vector<std::uint8_t> kFourRoomsAndKitchen = {
-    // start of the root node, type name entry, type id 0
-    0x02,
-    0x2f,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    // "Quorvel.PlayerData, Bellhop": wide string of 27 code units
-    0x01,
-    0x1b,
-    0x00,
-    0x00,
-    0x00,
-    0x51,
-    0x00,
-    0x75,
-    0x00,
-    0x6f,
-    0x00,
-    0x72,
-    0x00,
-    0x76,
-    0x00,
-    0x65,
-    0x00,
-    0x6c,
-    0x00,
-    0x2e,
-    0x00,
-    0x50,
-    0x00,
-    0x6c,
-    0x00,
-    0x61,
-    0x00,
-    0x79,
-    0x00,
-    0x65,
-    0x00,
-    0x72,
-    0x00,
-    0x44,
-    0x00,
-    0x61,
-    0x00,
-    0x74,
-    0x00,
-    0x61,
-    0x00,
-    0x2c,
-    0x00,
-    0x20,
-    0x00,
-    0x42,
-    0x00,
-    0x65,
-    0x00,
-    0x6c,
-    0x00,
-    0x6c,
-    0x00,
-    0x68,
-    0x00,
-    0x6f,
-    0x00,
-    0x70,
-    0x00,
-    // reference id 0
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    // 23 "GuestCollectedCount" 0
-    0x17,
-    0x01,
-    0x13,
-    0x00,
-    0x00,
-    0x00,
-    0x47,
-    0x00,
-    0x75,
-    0x00,
-    0x65,
-    0x00,
-    0x73,
-    0x00,
-    0x74,
-    0x00,
-    0x43,
-    0x00,
-    0x6f,
-    0x00,
-    0x6c,
-    0x00,
-    0x6c,
-    0x00,
-    0x65,
-    0x00,
-    0x63,
-    0x00,
-    0x74,
-    0x00,
-    0x65,
-    0x00,
-    0x64,
-    0x00,
-    0x43,
-    0x00,
-    0x6f,
-    0x00,
-    0x75,
-    0x00,
-    0x6e,
-    0x00,
-    0x74,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    0x00,
-    // 23 "RoomsOpenedCount" 4
-    0x17,
-    0x01,
-    0x10,
-    0x00,
-    0x00,
-    0x00,
-    0x52,
-    0x00,
-    0x6f,
-    0x00,
-    0x6f,
-    0x00,
-    0x6d,
-    0x00,
-    0x73,
-    0x00,
-    0x4f,
-    0x00,
-    0x70,
-    0x00,
-    0x65,
-    0x00,
-    0x6e,
-    0x00,
-    0x65,
-    0x00,
-    0x64,
-    0x00,
-    0x43,
-    0x00,
-    0x6f,
-    0x00,
-    0x75,
-    0x00,
-    0x6e,
-    0x00,
-    0x74,
-    0x00,
-    0x04,
-    0x00,
-    0x00,
-    0x00,
-    // 43 "KitchenUnlocked" true
-    0x2b,
-    0x01,
-    0x0f,
-    0x00,
-    0x00,
-    0x00,
-    0x4b,
-    0x00,
-    0x69,
-    0x00,
-    0x74,
-    0x00,
-    0x63,
-    0x00,
-    0x68,
-    0x00,
-    0x65,
-    0x00,
-    0x6e,
-    0x00,
-    0x55,
-    0x00,
-    0x6e,
-    0x00,
-    0x6c,
-    0x00,
-    0x6f,
-    0x00,
-    0x63,
-    0x00,
-    0x6b,
-    0x00,
-    0x65,
-    0x00,
-    0x64,
-    0x00,
-    0x01,
-    // 43 "RestroomUnlocked" false
-    0x2b,
-    0x01,
-    0x10,
-    0x00,
-    0x00,
-    0x00,
-    0x52,
-    0x00,
-    0x65,
-    0x00,
-    0x73,
-    0x00,
-    0x74,
-    0x00,
-    0x72,
-    0x00,
-    0x6f,
-    0x00,
-    0x6f,
-    0x00,
-    0x6d,
-    0x00,
-    0x55,
-    0x00,
-    0x6e,
-    0x00,
-    0x6c,
-    0x00,
-    0x6f,
-    0x00,
-    0x63,
-    0x00,
-    0x6b,
-    0x00,
-    0x65,
-    0x00,
-    0x64,
-    0x00,
-    0x00,
-    // 43 "TutorialIsCompleted" false
-    0x2b,
-    0x01,
-    0x13,
-    0x00,
-    0x00,
-    0x00,
-    0x54,
-    0x00,
-    0x75,
-    0x00,
-    0x74,
-    0x00,
-    0x6f,
-    0x00,
-    0x72,
-    0x00,
-    0x69,
-    0x00,
-    0x61,
-    0x00,
-    0x6c,
-    0x00,
-    0x49,
-    0x00,
-    0x73,
-    0x00,
-    0x43,
-    0x00,
-    0x6f,
-    0x00,
-    0x6d,
-    0x00,
-    0x70,
-    0x00,
-    0x6c,
-    0x00,
-    0x65,
-    0x00,
-    0x74,
-    0x00,
-    0x65,
-    0x00,
-    0x64,
-    0x00,
-    0x00,
-    // 43 "HasEntered" false
-    0x2b,
-    0x01,
-    0x0a,
-    0x00,
-    0x00,
-    0x00,
-    0x48,
-    0x00,
-    0x61,
-    0x00,
-    0x73,
-    0x00,
-    0x45,
-    0x00,
-    0x6e,
-    0x00,
-    0x74,
-    0x00,
-    0x65,
-    0x00,
-    0x72,
-    0x00,
-    0x65,
-    0x00,
-    0x64,
-    0x00,
-    0x00,
-    // end of node
-    0x05,
-};
+// written out by hand from the documented layout: entry code 23 is a named
+// 32-bit integer, 43 a named one-byte boolean.
+const std::vector<std::uint8_t> kFourRoomsAndKitchen = [] {
+    std::vector<std::uint8_t> bytes;
+    bytes.push_back(0x02);  // start of the root node
+    bytes.push_back(0x2f);  // type name entry
+    AppendInt32(bytes, 0);  // type id
+    AppendWide(bytes, "Quorvel.PlayerData, Bellhop");
+    AppendInt32(bytes, 0);  // reference id
+    auto integer = [&](std::string_view name, std::int32_t value) {
+        bytes.push_back(0x17);
+        AppendWide(bytes, name);
+        AppendInt32(bytes, value);
+    };
+    auto boolean = [&](std::string_view name, bool value) {
+        bytes.push_back(0x2b);
+        AppendWide(bytes, name);
+        bytes.push_back(value ? 0x01 : 0x00);
+    };
+    integer("GuestCollectedCount", 0);
+    integer("RoomsOpenedCount", 4);
+    boolean("KitchenUnlocked", true);
+    boolean("RestroomUnlocked", false);
+    boolean("TutorialIsCompleted", false);
+    boolean("HasEntered", false);
+    bytes.push_back(0x05);  // end of node
+    return bytes;
+}();
 
 const char kFourRoomsAndKitchenText[] =
     "Ai8AAAAAARsAAABRAHUAbwByAHYAZQBsAC4AUABsAGEAeQBlAHIARABhAHQAYQAsACAAQgBlAGwAbABoAG8AcAAAAAAAFw"
@@ -388,7 +115,7 @@ TEST(PlayerDataFormat, EveryFieldRoundTrips) {
 
 TEST(PlayerDataFormat, TheTypeNameTextIsNotChecked) {
     std::vector<std::uint8_t> bytes = kFourRoomsAndKitchen;
-    bytes[11] = 'X';  // "QuXrvel..."
+    bytes[11] = 'X';  // "Xuorvel..."
     auto decoded = Quorvel::DecodeRecord(bytes);
     ASSERT_TRUE(decoded) << decoded.Error;
     EXPECT_EQ(*decoded.Record, FourRoomsAndKitchen());
@@ -407,6 +134,10 @@ struct DamagedCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
 };
+
+void PrintTo(const DamagedCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 std::vector<DamagedCase> DamagedRecords() {
     std::vector<DamagedCase> cases;
@@ -462,6 +193,10 @@ struct Base64Case {
     const char* name;
     const char* text;
 };
+
+void PrintTo(const Base64Case& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class Base64Refused : public ::testing::TestWithParam<Base64Case> {};
 

@@ -61,6 +61,10 @@ struct DamagedText {
     std::string text;
 };
 
+void PrintTo(const DamagedText& row, std::ostream* out) {
+    *out << row.name;
+}
+
 std::string Corrupted(std::size_t keep,
                       std::vector<std::pair<std::size_t, std::uint8_t>> changes = {},
                       std::optional<std::size_t> drop = std::nullopt) {

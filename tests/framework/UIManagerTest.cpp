@@ -146,6 +146,10 @@ struct ChangeCase {
     bool openAfter;
 };
 
+void PrintTo(const ChangeCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class UIManagerChangeTest : public UIManagerTest,
                             public ::testing::WithParamInterface<ChangeCase> {};
 

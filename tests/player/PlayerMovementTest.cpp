@@ -114,6 +114,10 @@ struct StickRow {
     float yaw;
 };
 
+void PrintTo(const StickRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class StickYawTest : public ::testing::TestWithParam<StickRow> {};
 
 TEST_P(StickYawTest, YawOfTheStick) {
@@ -138,6 +142,11 @@ struct AnimationRow {
     bool cleaning;
     const char* driven;
 };
+
+void PrintTo(const AnimationRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 constexpr int kMissing = 99;
 
 class WalkAnimationTest : public PlayerMovementTest,

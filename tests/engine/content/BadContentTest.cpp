@@ -23,6 +23,10 @@ struct BadContent {
     std::string problem;  // a part of it
 };
 
+void PrintTo(const BadContent& row, std::ostream* out) {
+    *out << row.name;
+}
+
 std::string Nested(int depth) {
     std::string text;
     for (int i = 0; i < depth; ++i)
