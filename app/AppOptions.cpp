@@ -29,6 +29,15 @@ std::uint64_t ParseWholeNumber(const std::string& option, const std::string& tex
     return value;
 }
 
+// A file or folder option, which an empty value cannot name.
+std::filesystem::path PathValue(const std::string& option, const std::string& text,
+                                const char* meaning) {
+    if (text.empty()) {
+        throw BadValue(option + " expects " + meaning + ", not an empty value");
+    }
+    return std::filesystem::path(text);
+}
+
 std::string OneLine(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
@@ -122,35 +131,23 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     AppOptions options;
     try {
         if (app.count("--data-dir") > 0) {
-            if (dataDir.empty()) {
-                throw BadValue("--data-dir expects a folder, not an empty value");
-            }
-            options.DataDir = std::filesystem::path(dataDir);
+            options.DataDir = PathValue("--data-dir", dataDir, "a folder");
         }
         if (app.count("--frames") > 0) {
             options.Frames = static_cast<std::int64_t>(ParseWholeNumber(
                 "--frames", frames, 1, AppOptions::kMaxFrames, "a number of frames"));
         }
         if (app.count("--scene") > 0) {
-            if (sceneFile.empty()) {
-                throw BadValue("--scene expects a scene file, not an empty value");
-            }
-            options.SceneFile = std::filesystem::path(sceneFile);
+            options.SceneFile = PathValue("--scene", sceneFile, "a scene file");
         }
         if (app.count("--content") > 0) {
-            if (contentDir.empty()) {
-                throw BadValue("--content expects a folder, not an empty value");
-            }
-            options.ContentDir = std::filesystem::path(contentDir);
+            options.ContentDir = PathValue("--content", contentDir, "a folder");
         }
         if (dumpState && !headless) {
             throw BadValue("--dump-state goes with --headless");
         }
         if (app.count("--screenshot") > 0) {
-            if (screenshot.empty()) {
-                throw BadValue("--screenshot expects a PNG file to write, not an empty value");
-            }
-            options.Screenshot = std::filesystem::path(screenshot);
+            options.Screenshot = PathValue("--screenshot", screenshot, "a PNG file to write");
         }
         if (app.count("--size") > 0) {
             std::size_t x = size.find_first_of("xX");

@@ -1,6 +1,5 @@
 #include "app/RunGame.h"
 
-#include <cstdio>
 #include <iostream>
 
 #include "app/HeadlessRun.h"

@@ -1,10 +1,9 @@
 #include "app/SaveCommands.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <memory>
 
+#include "app/StateDump.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "framework/PlayerDataFormat.h"
@@ -51,14 +50,8 @@ Json RecordJson(const Quorvel::PlayerData& record) {
 }
 
 void PrintJson(const KeyValueStore& store, const Quorvel::PlayerData& record, std::ostream& out) {
-    Json keys = Json::object();
-    for (const std::string& key : store.Keys()) {
-        if (auto value = store.Get(key)) {
-            keys[key] = value->isString ? Json(value->stringValue) : Json(value->intValue);
-        }
-    }
     Json document = Json::object();
-    document["keys"] = std::move(keys);
+    document["keys"] = StoreJson(store);
     auto saveText = store.Get(Quorvel::kSaveKey);
     document["saveKey"] =
         saveText && saveText->isString ? Json(saveText->stringValue) : Json(nullptr);

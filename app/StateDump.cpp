@@ -1,7 +1,5 @@
 #include "app/StateDump.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -31,19 +29,23 @@ void AddObject(const Velmor::GameObject& object, Json& objects) {
 
 }  // namespace
 
+Json StoreJson(const Velmor::KeyValueStore& store) {
+    Json keys = Json::object();
+    for (const std::string& key : store.Keys()) {
+        if (auto value = store.Get(key)) {
+            keys[key] = value->isString ? Json(value->stringValue) : Json(value->intValue);
+        }
+    }
+    return keys;
+}
+
 std::string StateDump(Velmor::World& world) {
     Json doc = Json::object();
     doc["frames"] = world.GetTime().FrameCount();
     doc["gameSeconds"] = world.GetTime().GameTime();
     Velmor::Random peek = world.GetRandom();
     doc["nextRandom"] = peek.Next();
-    Json store = Json::object();
-    for (const std::string& key : world.Store().Keys()) {
-        if (auto value = world.Store().Get(key)) {
-            store[key] = value->isString ? Json(value->stringValue) : Json(value->intValue);
-        }
-    }
-    doc["store"] = std::move(store);
+    doc["store"] = StoreJson(world.Store());
     Json objects = Json::array();
     for (const Velmor::Transform* root : world.GetScene().RootTransforms())
         AddObject(root->GetGameObject(), objects);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace Velmor {
+class KeyValueStore;
 class World;
-}
+}  // namespace Velmor
 
 namespace Bellhop {
 
@@ -14,5 +17,8 @@ namespace Bellhop {
 // rotation (Euler degrees), depth-first from the roots. Two runs with the same seed and
 // frames give the same text; nothing wall-clock goes in.
 std::string StateDump(Velmor::World& world);
+
+// Every key of `store` in ascending order with its integer or string value.
+nlohmann::ordered_json StoreJson(const Velmor::KeyValueStore& store);
 
 }  // namespace Bellhop

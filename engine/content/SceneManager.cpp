@@ -91,13 +91,7 @@ void SceneManager::Build(const SceneSpec& spec, int buildIndex) {
     scene.SetBuildIndex(buildIndex);
     scene.BeginBatch();
     try {
-        SceneBuilder builder(scene,
-                             [this](const fs::path& f, const ValueSite& from) -> GameObject& {
-                                 return Prototype(f, from);
-                             });
-        for (const auto& root : spec.roots)
-            builder.Create(*root);
-        builder.Fill();
+        Populate(scene, spec);
     } catch (...) {
         // Nothing of the refused scene has woken; it goes as it is.
         _world.ResetScene("Empty");
@@ -110,7 +104,11 @@ void SceneManager::Build(const SceneSpec& spec, int buildIndex) {
 void SceneManager::DryBuild(const SceneSpec& spec) {
     Scene scratch(_world, spec.name);
     scratch.BeginBatch();
-    SceneBuilder builder(scratch, [this](const fs::path& f, const ValueSite& from) -> GameObject& {
+    Populate(scratch, spec);
+}
+
+void SceneManager::Populate(Scene& scene, const SceneSpec& spec) {
+    SceneBuilder builder(scene, [this](const fs::path& f, const ValueSite& from) -> GameObject& {
         return Prototype(f, from);
     });
     for (const auto& root : spec.roots)

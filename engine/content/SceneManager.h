@@ -81,6 +81,8 @@ private:
     void ReadBuildList();
     void Build(const SceneSpec& spec, int buildIndex);
     void DryBuild(const SceneSpec& spec);
+    // Creates and fills the objects of `spec` in `scene`, whose batch is open.
+    void Populate(Scene& scene, const SceneSpec& spec);
     GameObject& Prototype(const std::filesystem::path& file, const ValueSite& from);
 
     World& _world;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velmor {
@@ -14,12 +15,18 @@ public:
     virtual ~KeyValueStore() = default;
 
     // A missing key (or one holding the other kind) reads as the fallback.
-    virtual int GetInt(const std::string& key, int fallback = 0) const = 0;
-    virtual std::string GetString(const std::string& key,
-                                  const std::string& fallback = {}) const = 0;
+    // Read through Get unless a store overrides them.
+    virtual int GetInt(const std::string& key, int fallback = 0) const {
+        const std::optional<Value> value = Get(key);
+        return value && !value->isString ? value->intValue : fallback;
+    }
+    virtual std::string GetString(const std::string& key, const std::string& fallback = {}) const {
+        std::optional<Value> value = Get(key);
+        return value && value->isString ? std::move(value->stringValue) : fallback;
+    }
+    virtual bool HasKey(const std::string& key) const { return Get(key).has_value(); }
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
-    virtual bool HasKey(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
 

@@ -2,27 +2,12 @@
 
 namespace Velmor {
 
-int MemoryKeyValueStore::GetInt(const std::string& key, int fallback) const {
-    auto it = _values.find(key);
-    return it != _values.end() && !it->second.isString ? it->second.intValue : fallback;
-}
-
-std::string MemoryKeyValueStore::GetString(const std::string& key,
-                                           const std::string& fallback) const {
-    auto it = _values.find(key);
-    return it != _values.end() && it->second.isString ? it->second.stringValue : fallback;
-}
-
 void MemoryKeyValueStore::SetInt(const std::string& key, int value) {
     _values[key] = Value{false, value, {}};
 }
 
 void MemoryKeyValueStore::SetString(const std::string& key, const std::string& value) {
     _values[key] = Value{true, 0, value};
-}
-
-bool MemoryKeyValueStore::HasKey(const std::string& key) const {
-    return _values.contains(key);
 }
 
 void MemoryKeyValueStore::DeleteKey(const std::string& key) {

@@ -10,11 +10,8 @@ namespace Velmor {
 // how many commits ran and whether the last one was asked to be durable.
 class MemoryKeyValueStore final : public KeyValueStore {
 public:
-    int GetInt(const std::string& key, int fallback = 0) const override;
-    std::string GetString(const std::string& key, const std::string& fallback = {}) const override;
     void SetInt(const std::string& key, int value) override;
     void SetString(const std::string& key, const std::string& value) override;
-    bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     std::vector<std::string> Keys() const override;

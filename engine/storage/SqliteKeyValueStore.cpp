@@ -417,21 +417,6 @@ std::optional<KeyValueStore::Value> SqliteKeyValueStore::Get(const std::string& 
     return ReadCommitted(key);
 }
 
-int SqliteKeyValueStore::GetInt(const std::string& key, int fallback) const {
-    std::optional<Value> value = Get(key);
-    return value && !value->isString ? value->intValue : fallback;
-}
-
-std::string SqliteKeyValueStore::GetString(const std::string& key,
-                                           const std::string& fallback) const {
-    std::optional<Value> value = Get(key);
-    return value && value->isString ? value->stringValue : fallback;
-}
-
-bool SqliteKeyValueStore::HasKey(const std::string& key) const {
-    return Get(key).has_value();
-}
-
 void SqliteKeyValueStore::SetInt(const std::string& key, int value) {
     _pending[key] = Value{false, value, {}};
 }

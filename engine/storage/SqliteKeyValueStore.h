@@ -48,11 +48,8 @@ public:
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
 
-    int GetInt(const std::string& key, int fallback = 0) const override;
-    std::string GetString(const std::string& key, const std::string& fallback = {}) const override;
     void SetInt(const std::string& key, int value) override;
     void SetString(const std::string& key, const std::string& value) override;
-    bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
     std::vector<std::string> Keys() const override;
