@@ -38,6 +38,28 @@ std::filesystem::path PathValue(const std::string& option, const std::string& te
     return std::filesystem::path(text);
 }
 
+// The screenshot goes exactly where the player says: into a folder that
+// exists, under a file name. The game creates no folders for it.
+std::filesystem::path ScreenshotFile(const std::string& text) {
+    std::filesystem::path file = PathValue("--screenshot", text, "a PNG file to write");
+    std::error_code error;
+    const std::filesystem::path name = file.filename();
+    if (name.empty() || name == "." || name == ".." ||
+        std::filesystem::is_directory(file, error)) {
+        throw BadValue("--screenshot expects a PNG file to write, not the folder \"" + text +
+                       "\" (add a file name, e.g. " + (file / "shot.png").string() + ")");
+    }
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (!std::filesystem::exists(folder, error)) {
+        throw BadValue("--screenshot: the folder \"" + folder.string() +
+                       "\" does not exist; create it first or choose another");
+    }
+    if (!std::filesystem::is_directory(folder, error)) {
+        throw BadValue("--screenshot: \"" + folder.string() + "\" is not a folder");
+    }
+    return file;
+}
+
 std::string OneLine(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
@@ -147,7 +169,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             throw BadValue("--dump-state goes with --headless");
         }
         if (app.count("--screenshot") > 0) {
-            options.Screenshot = PathValue("--screenshot", screenshot, "a PNG file to write");
+            options.Screenshot = ScreenshotFile(screenshot);
         }
         if (app.count("--size") > 0) {
             std::size_t x = size.find_first_of("xX");

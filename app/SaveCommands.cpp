@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/StateDump.h"
+#include "engine/platform/DataFolderLock.h"
+#include "engine/platform/SafeFiles.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "framework/PlayerDataFormat.h"
@@ -124,6 +127,19 @@ int ResetSave(const AppOptions& options, std::ostream& out, std::ostream& err) {
     if (!std::filesystem::exists(file, error)) {
         out << "No saved progress in " << file.string() << "; nothing to delete.\n";
         return 0;
+    }
+    // A running game would write its state back over the reset: refuse while it runs.
+    std::optional<Velmor::DataFolderLock> lock;
+    try {
+        lock.emplace(options.Paths.LockFile());
+    } catch (const Velmor::DataFolderBusyError&) {
+        err << "bellhop: a game is running on the data folder " << options.Paths.DataFolder.string()
+            << "; close it before `bellhop save reset`\n";
+        return kBadData;
+    } catch (const std::filesystem::filesystem_error& e) {
+        err << "bellhop: cannot lock the data folder, so nothing was deleted: "
+            << Velmor::DescribeFileError(e) << '\n';
+        return kBadData;
     }
     std::unique_ptr<Velmor::SqliteKeyValueStore> store;
     try {

@@ -6,7 +6,10 @@
 #include "app/AppOptions.h"
 #include "app/RunGame.h"
 #include "app/SaveCommands.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DataPaths.h"
+#include "engine/platform/LogFile.h"
+#include "engine/platform/SafeFiles.h"
 
 namespace {
 
@@ -16,7 +19,36 @@ void PrintPaths(const Velmor::DataPaths& paths) {
     std::cout << "data:   " << paths.DataFolder.string() << '\n'
               << "config: " << paths.ConfigFolder.string() << '\n'
               << "state:  " << paths.StateFolder.string() << '\n'
-              << "store:  " << paths.StoreFile().string() << '\n';
+              << "store:  " << paths.StoreFile().string() << '\n'
+              << "log:    " << paths.LogFile().string() << '\n';
+}
+
+// One game per data folder for the whole run; a folder that cannot be locked
+// is a folder to fix, like one that cannot be created.
+Velmor::DataFolderLock LockDataFolder(const Velmor::DataPaths& paths) {
+    try {
+        return Velmor::DataFolderLock(paths.LockFile());
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw Velmor::DataPathsError("cannot lock the data folder: " +
+                                     Velmor::DescribeFileError(e));
+    }
+}
+
+// The log file is a help, not a need: a game that cannot keep one still plays.
+void AttachLogFile(const Velmor::DataPaths& paths) {
+    try {
+        Velmor::LogFile::Attach(paths.LogFile(), std::string("bellhop ") + BELLHOP_VERSION +
+                                                     " started; data folder " +
+                                                     paths.DataFolder.string());
+    } catch (const std::filesystem::filesystem_error& e) {
+        spdlog::warn("no log file: {}; the log goes to stderr only", Velmor::DescribeFileError(e));
+    }
+    for (const std::filesystem::path& folder : paths.FoldersOthersCanWrite()) {
+        spdlog::warn(
+            "others can write to {}; the game refuses links there and keeps its files 0600, so "
+            "the progress stays private",
+            folder.string());
+    }
 }
 
 }  // namespace
@@ -43,11 +75,17 @@ int main(int argc, char** argv) {
                 return Bellhop::ShowSave(options, std::cout, std::cerr);
             case Bellhop::AppCommand::SaveReset:
                 return Bellhop::ResetSave(options, std::cout, std::cerr);
-            case Bellhop::AppCommand::Play:
+            case Bellhop::AppCommand::Play: {
                 options.Paths.CreateFolders();
+                Velmor::DataFolderLock lock = LockDataFolder(options.Paths);
+                AttachLogFile(options.Paths);
                 return Bellhop::RunGame(options);
+            }
         }
     } catch (const Velmor::DataPathsError& e) {
+        std::cerr << "bellhop: " << e.what() << '\n';
+        return kBadUsage;
+    } catch (const Velmor::DataFolderBusyError& e) {
         std::cerr << "bellhop: " << e.what() << '\n';
         return kBadUsage;
     } catch (const std::exception& e) {

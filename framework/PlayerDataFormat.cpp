@@ -122,9 +122,15 @@ public:
             return false;
         }
         std::size_t unit = flag == kWideString ? 2 : 1;
-        if (count < 0 || static_cast<std::size_t>(count) > Left() / unit) {
+        if (count < 0) {
             _offset = start;
             Fail(std::string("impossible length ") + std::to_string(count) + " of " + what);
+            return false;
+        }
+        if (static_cast<std::size_t>(count) > Left() / unit) {
+            _error = "the record ends after " + std::to_string(_bytes.size()) + " bytes, inside " +
+                     what + " (its length says " + std::to_string(count) +
+                     (count == 1 ? " character" : " characters") + ")";
             return false;
         }
         bool matches = !expected || expected->size() == static_cast<std::size_t>(count);

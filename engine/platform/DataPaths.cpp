@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -41,9 +42,27 @@ std::filesystem::path BaseFolder(const DataPaths::Environment& environment,
     return *home / homeRelativeDefault;
 }
 
-void CreateFolder(const std::filesystem::path& folder) {
+[[noreturn]] void NotAFolder(const std::filesystem::path& path) {
+    throw DataPathsError(path.string() + " is not a folder; move it away or pass --data-dir DIR");
+}
+
+void MakePrivateFolder(const std::filesystem::path& folder) {
+    if (mkdir(folder.c_str(), kPrivateFolder) != 0) {
+        if (errno == EEXIST) {
+            return;  // made meanwhile; the caller checks what stands there
+        }
+        throw DataPathsError("cannot create the folder " + folder.string() + ": " +
+                             std::strerror(errno) + "; pass --data-dir DIR to use another one");
+    }
+    // The umask may have taken bits away; the folder is meant to be exactly private.
+    chmod(folder.c_str(), kPrivateFolder);
+}
+
+// The root and what leads to it are the player's: missing parts are made,
+// links in them followed.
+void CreateRoot(const std::filesystem::path& root) {
     std::vector<std::filesystem::path> missing;
-    std::filesystem::path current = folder;
+    std::filesystem::path current = root;
     std::error_code error;
     while (!current.empty() && !std::filesystem::exists(current, error)) {
         missing.push_back(current);
@@ -54,20 +73,48 @@ void CreateFolder(const std::filesystem::path& folder) {
     }
     if (!current.empty() && std::filesystem::exists(current, error) &&
         !std::filesystem::is_directory(current, error)) {
-        throw DataPathsError(current.string() +
-                             " is not a folder; move it away or pass --data-dir DIR");
+        NotAFolder(current);
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (mkdir(it->c_str(), kPrivateFolder) != 0 && errno != EEXIST) {
-            throw DataPathsError("cannot create the folder " + it->string() + ": " +
-                                 std::strerror(errno) + "; pass --data-dir DIR to use another one");
-        }
-        // The umask may have taken bits away; the folder is meant to be exactly private.
-        chmod(it->c_str(), kPrivateFolder);
+        MakePrivateFolder(*it);
     }
-    if (!std::filesystem::is_directory(folder, error)) {
-        throw DataPathsError(folder.string() +
-                             " is not a folder; move it away or pass --data-dir DIR");
+    if (!std::filesystem::is_directory(root, error)) {
+        NotAFolder(root);
+    }
+}
+
+// Below the root every folder is the game's own: a link there is refused.
+void CreateFolder(const std::filesystem::path& root, const std::filesystem::path& folder) {
+    std::filesystem::path base = root.empty() ? folder.parent_path() : root;
+    std::filesystem::path below = folder.lexically_relative(base);
+    if (below.empty() || *below.begin() == "..") {
+        base = folder.parent_path();
+        below = folder.filename();
+    }
+    CreateRoot(base);
+    std::filesystem::path current = base;
+    for (const std::filesystem::path& part : below) {
+        if (part == ".") {
+            continue;
+        }
+        current /= part;
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0) {
+            MakePrivateFolder(current);
+            if (lstat(current.c_str(), &info) != 0) {
+                throw DataPathsError("cannot create the folder " + current.string() + ": " +
+                                     std::strerror(errno) +
+                                     "; pass --data-dir DIR to use another one");
+            }
+        }
+        if (S_ISLNK(info.st_mode)) {
+            throw DataPathsError(current.string() +
+                                 " is a symbolic link; the game keeps its files only in real "
+                                 "folders (remove the link, or pass --data-dir DIR)");
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            NotAFolder(current);
+        }
     }
 }
 
@@ -84,11 +131,15 @@ DataPaths DataPaths::Resolve(const std::optional<std::filesystem::path>& dataDir
         paths.DataFolder = root;
         paths.ConfigFolder = root / "config";
         paths.StateFolder = root / "state";
+        paths.DataRoot = paths.ConfigRoot = paths.StateRoot = root;
         return paths;
     }
-    paths.DataFolder = BaseFolder(environment, "XDG_DATA_HOME", ".local/share") / kAppFolder;
-    paths.ConfigFolder = BaseFolder(environment, "XDG_CONFIG_HOME", ".config") / kAppFolder;
-    paths.StateFolder = BaseFolder(environment, "XDG_STATE_HOME", ".local/state") / kAppFolder;
+    paths.DataRoot = BaseFolder(environment, "XDG_DATA_HOME", ".local/share");
+    paths.ConfigRoot = BaseFolder(environment, "XDG_CONFIG_HOME", ".config");
+    paths.StateRoot = BaseFolder(environment, "XDG_STATE_HOME", ".local/state");
+    paths.DataFolder = paths.DataRoot / kAppFolder;
+    paths.ConfigFolder = paths.ConfigRoot / kAppFolder;
+    paths.StateFolder = paths.StateRoot / kAppFolder;
     return paths;
 }
 
@@ -111,9 +162,23 @@ DataPaths DataPaths::ForThisProcess(const std::optional<std::filesystem::path>& 
 }
 
 void DataPaths::CreateFolders() const {
-    CreateFolder(DataFolder);
-    CreateFolder(ConfigFolder);
-    CreateFolder(StateFolder);
+    CreateFolder(DataRoot, DataFolder);
+    CreateFolder(ConfigRoot, ConfigFolder);
+    CreateFolder(StateRoot, StateFolder);
+}
+
+std::vector<std::filesystem::path> DataPaths::FoldersOthersCanWrite() const {
+    std::vector<std::filesystem::path> shared;
+    for (const std::filesystem::path& folder : {DataFolder, ConfigFolder, StateFolder}) {
+        struct stat info {};
+        if (stat(folder.c_str(), &info) != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
+            continue;
+        }
+        if (std::find(shared.begin(), shared.end(), folder) == shared.end()) {
+            shared.push_back(folder);
+        }
+    }
+    return shared;
 }
 
 }  // namespace Velmor

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Velmor {
 
@@ -16,16 +17,28 @@ public:
 
 // Where the game writes: the data folder (progress store, analytics log,
 // screenshots), the settings folder and the state folder (logs). All paths are
-// absolute.
+// absolute. Each folder lies in a root the player chose (--data-dir DIR, or an
+// XDG base folder); the folders below a root are the game's own, and a
+// symbolic link in place of one is refused.
 struct DataPaths {
     static constexpr const char* kAppFolder = "bellhop";
     static constexpr const char* kStoreFileName = "progress.db";
+    static constexpr const char* kLockFileName = "bellhop.lock";
+    static constexpr const char* kLogFileName = "bellhop.log";
 
     std::filesystem::path DataFolder;
     std::filesystem::path ConfigFolder;
     std::filesystem::path StateFolder;
+    // The chosen roots the folders above lie in (equal to a folder, or a parent
+    // of it). Empty: the folder's own parent.
+    std::filesystem::path DataRoot;
+    std::filesystem::path ConfigRoot;
+    std::filesystem::path StateRoot;
 
     std::filesystem::path StoreFile() const { return DataFolder / kStoreFileName; }
+    // Held locked by the one process playing on the data folder.
+    std::filesystem::path LockFile() const { return DataFolder / kLockFileName; }
+    std::filesystem::path LogFile() const { return StateFolder / kLogFileName; }
 
     // Reads an environment variable; nullopt when it is not set.
     using Environment = std::function<std::optional<std::string>(const std::string& name)>;
@@ -41,8 +54,13 @@ struct DataPaths {
     static DataPaths ForThisProcess(const std::optional<std::filesystem::path>& dataDir);
 
     // Creates each missing folder (and missing parents) with mode 0700; folders
-    // that already exist are left as they are. Throws DataPathsError.
+    // that already exist are left as they are. A symbolic link standing for a
+    // folder below its root is refused, never followed. Throws DataPathsError.
     void CreateFolders() const;
+
+    // The existing folders that others than the owner may write to (a --data-dir in
+    // a shared folder such as the temporary folder), each named once.
+    std::vector<std::filesystem::path> FoldersOthersCanWrite() const;
 };
 
 }  // namespace Velmor

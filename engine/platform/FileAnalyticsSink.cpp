@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/SafeFiles.h"
 
 namespace Velmor {
 
@@ -72,29 +73,34 @@ void FileAnalyticsSink::Run() {
     }
 }
 
-bool FileAnalyticsSink::Open() {
+bool FileAnalyticsSink::Open(std::string& why) {
     if (_fd >= 0)
         return true;
     // O_APPEND keeps every write at the end even if another launch writes too.
-    const int fd = ::open(_file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    FileDescriptor file;
+    try {
+        file = OpenPrivateFile(_file, O_RDWR | O_APPEND);
+    } catch (const std::filesystem::filesystem_error& e) {
+        why = DescribeFileError(e);
         return false;
+    }
+    const int fd = file.Get();
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0) {
         char last = '\n';
         if (::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n' &&
             ::write(fd, "\n", 1) != 1) {
-            ::close(fd);
+            why = std::string("cannot write it: ") + std::strerror(errno);
             return false;
         }
     }
-    _fd = fd;
+    _fd = file.Release();
     return true;
 }
 
 void FileAnalyticsSink::Write(const std::vector<AnalyticsEvent>& batch) {
-    if (!Open()) {
-        Fail(std::string("cannot open it: ") + std::strerror(errno), batch.size());
+    if (std::string why; !Open(why)) {
+        FailWith(why, batch.size());
         return;
     }
     std::string text;
@@ -120,12 +126,15 @@ void FileAnalyticsSink::Write(const std::vector<AnalyticsEvent>& batch) {
 }
 
 void FileAnalyticsSink::Fail(const std::string& what, std::size_t lines) {
+    FailWith(_file.string() + ": " + what, lines);
+}
+
+void FileAnalyticsSink::FailWith(const std::string& message, std::size_t lines) {
     _dropped += lines;
     if (_warned)
         return;
     _warned = true;
-    Log::Warning("analytics: " + _file.string() + ": " + what +
-                 "; events are dropped until it can be written");
+    Log::Warning("analytics: " + message + "; events are dropped until it can be written");
 }
 
 }  // namespace Velmor

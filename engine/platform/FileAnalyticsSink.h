@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace Velmor {
 // AnalyticsEvent::ToJsonLine) from a background thread, so Append costs a
 // copy and a short lock and never waits on the disk. Lines keep the order of
 // Append; a file left by an earlier launch is appended to (a last line cut off
-// by a crash is ended first, so every line stays whole). Delivery is best
+// by a crash is ended first, so every line stays whole). The file is created
+// 0600, and a symbolic link in its place is refused, never written through. Delivery is best
 // effort: when the file cannot be opened or written, the lines are dropped
 // with one warning, as they are beyond kMaxQueued unwritten events. The
 // destructor writes everything queued before it returns.
@@ -45,8 +47,9 @@ public:
 private:
     void Run();
     void Write(const std::vector<AnalyticsEvent>& batch);
-    bool Open();
+    bool Open(std::string& why);
     void Fail(const std::string& what, std::size_t lines);
+    void FailWith(const std::string& message, std::size_t lines);
 
     const std::filesystem::path _file;
     std::mutex _mutex;

@@ -1,6 +1,7 @@
 #include "engine/platform/SafeFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,7 +63,150 @@ bool WriteAll(int fd, std::string_view contents) {
     return true;
 }
 
+// Opens without following a link at the name and without blocking on a FIFO
+// planted there; only a regular file is accepted.
+FileDescriptor OpenRegularNoFollow(const std::filesystem::path& file, int flags, const char* what) {
+    int fd = open(file.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        int error = errno;
+        struct stat info {};
+        if (lstat(file.c_str(), &info) == 0) {
+            if (S_ISLNK(info.st_mode)) {
+                throw LinkRefusedError(file);
+            }
+            if (!S_ISREG(info.st_mode)) {
+                throw NotAFileError(file);
+            }
+        }
+        Fail(what, file, error);
+    }
+    FileDescriptor owned(fd);
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        Fail(what, file, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw NotAFileError(file);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return owned;
+}
+
 }  // namespace
+
+LinkRefusedError::LinkRefusedError(const std::filesystem::path& link)
+    : std::filesystem::filesystem_error("a symbolic link is refused", link,
+                                        std::error_code(ELOOP, std::generic_category())),
+      _message(link.string() +
+               " is a symbolic link; the game never writes through links in its folders (remove "
+               "the link, or pass --data-dir DIR)") {}
+
+NotAFileError::NotAFileError(const std::filesystem::path& path)
+    : std::filesystem::filesystem_error("not a regular file", path,
+                                        std::error_code(EINVAL, std::generic_category())),
+      _message(path.string() +
+               " is not a regular file; the game writes only plain files there (move it away)") {}
+
+std::string DescribeFileError(const std::filesystem::filesystem_error& error) {
+    if (dynamic_cast<const LinkRefusedError*>(&error) || dynamic_cast<const NotAFileError*>(&error)) {
+        return error.what();
+    }
+    return error.path1().string() + ": " + error.code().message();
+}
+
+FileDescriptor::~FileDescriptor() {
+    if (_fd >= 0) {
+        close(_fd);
+    }
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (_fd >= 0) {
+            close(_fd);
+        }
+        _fd = other.Release();
+    }
+    return *this;
+}
+
+int FileDescriptor::Release() {
+    int fd = _fd;
+    _fd = -1;
+    return fd;
+}
+
+bool IsSymbolicLink(const std::filesystem::path& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+FileDescriptor OpenPrivateFile(const std::filesystem::path& file, int flags) {
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        flags |= O_WRONLY;
+    }
+    return OpenRegularNoFollow(file, flags | O_CREAT, "cannot open the file");
+}
+
+std::optional<std::string> ReadFileNoFollow(const std::filesystem::path& file) {
+    FileDescriptor fd;
+    try {
+        fd = OpenRegularNoFollow(file, O_RDONLY, "cannot read the file");
+    } catch (const LinkRefusedError&) {
+        throw;
+    } catch (const std::filesystem::filesystem_error& e) {
+        if (e.code() == std::errc::no_such_file_or_directory) {
+            return std::nullopt;
+        }
+        throw;
+    }
+    std::string contents;
+    char buffer[16384];
+    for (;;) {
+        ssize_t got = read(fd.Get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            Fail("cannot read the file", file, errno);
+        }
+        if (got == 0) {
+            return contents;
+        }
+        contents.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void ReplaceFile(const std::filesystem::path& file, std::string_view contents) {
+    if (IsSymbolicLink(file)) {
+        throw LinkRefusedError(file);
+    }
+    std::string base = file.filename().string() + ".new";
+    for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
+        std::filesystem::path temporary = file.parent_path() / Candidate(base, "", attempt);
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            Fail("cannot create the file", temporary, errno);
+        }
+        bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
+        int error = errno;
+        close(fd);
+        if (ok && rename(temporary.c_str(), file.c_str()) != 0) {
+            ok = false;
+            error = errno;
+        }
+        if (!ok) {
+            unlink(temporary.c_str());
+            Fail("cannot write the file", file, error);
+        }
+        return;
+    }
+    Fail("cannot find a free name to write the file", file, EEXIST);
+}
 
 std::string FileTimestamp(std::chrono::system_clock::time_point when) {
     std::time_t seconds = std::chrono::system_clock::to_time_t(when);
@@ -99,7 +243,7 @@ std::filesystem::path WriteNewFile(const std::filesystem::path& folder, std::str
     std::string base = std::string(stem) + "-" + FileTimestamp();
     for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
         std::filesystem::path target = folder / Candidate(base, extension, attempt);
-        int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) {
                 continue;

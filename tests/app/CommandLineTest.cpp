@@ -1,11 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "framework/PlayerData.h"
@@ -133,6 +136,85 @@ TEST(CommandLine, AHeadlessRunCreatesTheMissingDataDirPrivate) {
     EXPECT_NE(run.status, 2) << run.err;
     ASSERT_TRUE(std::filesystem::is_directory(data));
     EXPECT_EQ(std::filesystem::status(data).permissions(), std::filesystem::perms::owner_all);
+}
+
+// Whether another process holds the lock on `file` (tried without waiting).
+bool LockHeld(const std::filesystem::path& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    close(fd);
+    return held;
+}
+
+struct WhileAGameRuns {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* mentions;  // in the one line of a refusal
+};
+
+void PrintTo(const WhileAGameRuns& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CommandLineWhileAGameRuns : public ::testing::TestWithParam<WhileAGameRuns> {};
+
+TEST_P(CommandLineWhileAGameRuns, OnlyReadingGoesAhead) {
+    ScratchFolder data;
+    {
+        auto store = Velmor::SqliteKeyValueStore::Open(data / "progress.db");
+        store->SetInt("Money", 140);
+        store->Commit();
+    }
+    Bellhop::Testing::RunningBellhop game(
+        {"--headless", "--frames", "1000000000", "--data-dir", data.Path().string()});
+    ASSERT_TRUE(game.Started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!LockHeld(data / "bellhop.lock")) {
+        ASSERT_TRUE(game.Running()) << "the game ended before it locked its data folder";
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the game never took the lock";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::vector<std::string> args = GetParam().args;
+    args.insert(args.end(), {"--data-dir", data.Path().string()});
+    RunResult run = RunBellhop(args);
+    EXPECT_EQ(run.status, GetParam().status) << run.out << run.err;
+    if (GetParam().mentions) {
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(game.Running()) << "the running game was disturbed";
+
+    game.Kill();
+    EXPECT_FALSE(LockHeld(data / "bellhop.lock")) << "a killed game left its lock behind";
+    RunResult shown = RunBellhop({"save", "show", "--json", "--data-dir", data.Path().string()});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_FALSE(nlohmann::json::parse(shown.out)["keys"].empty()) << "the progress was deleted";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineWhileAGameRuns,
+    ::testing::Values(
+        WhileAGameRuns{"SecondGame", {"--headless", "--frames", "3"}, 2, "a game is running on"},
+        WhileAGameRuns{"SaveReset", {"save", "reset", "--yes"}, 2, "a game is running on"},
+        WhileAGameRuns{"SaveShowReads", {"save", "show", "--json"}, 0, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, AHeadlessRunInASharedFolderSaysSoOnceAndLeavesItsMode) {
+    ScratchFolder shared;
+    std::filesystem::permissions(shared.Path(), std::filesystem::perms(01777));
+    RunResult run =
+        RunBellhop({"--headless", "--frames", "3", "--data-dir", shared.Path().string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("others can write to " + shared.Path().string()), std::string::npos)
+        << run.err;
+    EXPECT_EQ(std::filesystem::status(shared.Path()).permissions(), std::filesystem::perms(01777))
+        << "a shared folder must stay shared";
+    EXPECT_EQ(std::filesystem::status(shared / "state").permissions(),
+              std::filesystem::perms::owner_all);
 }
 
 }  // namespace

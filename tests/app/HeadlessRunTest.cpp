@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "tests/app/BellhopProcess.h"
@@ -53,6 +54,14 @@ TEST(HeadlessRun, RunsTheTestSceneAndPrintsOneSummaryLine) {
     EXPECT_GT(std::stod(Value(line, "fixed_step_us")), 0.0) << "physics ran no steps: " << line;
     EXPECT_TRUE(std::filesystem::exists(data / "progress.db"))
         << "the run has no store in its data folder";
+    for (const char* file : {"bellhop.lock", "state/bellhop.log"}) {
+        EXPECT_EQ(std::filesystem::status(data / file).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << file;
+    }
+    EXPECT_NE(ScratchFolder::Read(data / "state/bellhop.log").find("started; data folder"),
+              std::string::npos)
+        << "the log file tells the runs apart";
 }
 
 TEST(HeadlessRun, RunsTheBuildListsStartupSceneByDefault) {
@@ -61,6 +70,8 @@ TEST(HeadlessRun, RunsTheBuildListsStartupSceneByDefault) {
         RunBellhopProcess({"--headless", "--frames", "3", "--data-dir", data.Path().string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Value(Lines(run.out).at(0), "frames"), "3") << run.out;
+    EXPECT_EQ(std::filesystem::status(data / "analytics.jsonl").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 ProcessResult SeededRun(const ScratchFolder& data, const std::string& seed) {
@@ -105,7 +116,19 @@ struct BadRun {
     std::vector<std::string> args;                           // "{dir}" becomes that folder
     std::vector<std::string> environment;
     std::string expected;  // a part of the one line on stderr
+    // Symbolic links planted in the data folder, to targets with "{dir}".
+    std::vector<std::pair<std::string, std::string>> links = {};
 };
+
+// Every file below `folder` with its contents.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        files[entry.path().lexically_relative(folder).string()] =
+            entry.is_regular_file() ? ScratchFolder::Read(entry.path()) : "(folder)";
+    }
+    return files;
+}
 
 void PrintTo(const BadRun& row, std::ostream* out) {
     *out << row.name;
@@ -132,7 +155,11 @@ TEST_P(HeadlessBadRun, ExitsWithTwoAndOneLineBeforeAnyFrame) {
     std::vector<std::string> environment;
     for (const std::string& e : GetParam().environment)
         environment.push_back(expand(e));
+    for (const auto& [link, target] : GetParam().links)
+        std::filesystem::create_symlink(expand(target), data / link);
+    const auto before = Contents(dir.Path());
     ProcessResult run = RunBellhopProcess(args, environment);
+    EXPECT_EQ(Contents(dir.Path()), before) << "a refused run wrote outside its data folder";
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_TRUE(run.out.empty()) << "a summary was printed for a refused run: " << run.out;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -176,8 +203,66 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                {"--content", "{dir}/nowhere"},
                {},
-               "pass --content DIR or set BELLHOP_CONTENT"}),
+               "pass --content DIR or set BELLHOP_CONTENT"},
+        BadRun{"LockFileIsALink",
+               {{"victim", "kept"}},
+               {},
+               {},
+               "bellhop.lock is a symbolic link",
+               {{"bellhop.lock", "{dir}/victim"}}},
+        BadRun{"DanglingLockFileLink",
+               {},
+               {},
+               {},
+               "bellhop.lock is a symbolic link",
+               {{"bellhop.lock", "{dir}/not-yet"}}},
+        BadRun{"StateFolderIsALink",
+               {{"elsewhere/victim", "kept"}},
+               {},
+               {},
+               "state is a symbolic link",
+               {{"state", "{dir}/elsewhere"}}},
+        BadRun{"ConfigFolderIsALink",
+               {{"elsewhere/victim", "kept"}},
+               {},
+               {},
+               "config is a symbolic link",
+               {{"config", "{dir}/elsewhere"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file the game can play without, with a link planted in its place.
+struct PlantedLink {
+    const char* name;
+    const char* link;  // in the data folder
+};
+
+void PrintTo(const PlantedLink& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class HeadlessPlantedLink : public ::testing::TestWithParam<PlantedLink> {};
+
+TEST_P(HeadlessPlantedLink, IsRefusedInOneWarningAndTheRunPlaysOn) {
+    ScratchFolder data;
+    ScratchFolder outside;
+    ScratchFolder::Write(outside / "victim", "kept");
+    const std::filesystem::path link = data / GetParam().link;
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(outside / "victim", link);
+    // The build list's start-up scene sends analytics events at once.
+    ProcessResult run =
+        RunBellhopProcess({"--headless", "--frames", "3", "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(link.string() + " is a symbolic link"), std::string::npos) << run.err;
+    EXPECT_EQ(ScratchFolder::Read(outside / "victim"), "kept");
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link is the player's to remove";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadlessPlantedLink,
+                         ::testing::Values(PlantedLink{"AnalyticsFile", "analytics.jsonl"},
+                                           PlantedLink{"LogFile", "state/bellhop.log"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeadlessRun, NeedsAFrameCount) {
     ScratchFolder data;

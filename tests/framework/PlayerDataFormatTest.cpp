@@ -133,6 +133,7 @@ TEST(PlayerDataFormat, ANegativeCountReadsAsZero) {
 struct DamagedCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
+    const char* says = nullptr;  // a part of the reason, where it matters
 };
 
 void PrintTo(const DamagedCase& row, std::ostream* out) {
@@ -143,7 +144,10 @@ std::vector<DamagedCase> DamagedRecords() {
     std::vector<DamagedCase> cases;
     const auto& good = kFourRoomsAndKitchen;
     cases.push_back({"Empty", {}});
-    cases.push_back({"Truncated", {good.begin(), good.begin() + 200}});
+    cases.push_back({"Truncated", {good.begin(), good.begin() + 200}, "the data ends before"});
+    cases.push_back({"CutInsideAFieldName",
+                     {good.begin(), good.begin() + kKitchenEntry + 8},
+                     "the record ends after 167 bytes, inside field \"KitchenUnlocked\""});
     cases.push_back({"MissingEndCode", {good.begin(), good.end() - 1}});
     auto wrongEnd = good;
     wrongEnd.back() = 6;
@@ -156,7 +160,7 @@ std::vector<DamagedCase> DamagedRecords() {
     cases.push_back({"HugeCharacterCount", huge});
     auto negative = good;
     PutInt32(negative, kTypeNameCount, -1);
-    cases.push_back({"NegativeCharacterCount", negative});
+    cases.push_back({"NegativeCharacterCount", negative, "impossible length -1"});
     auto justTooLong = good;
     PutInt32(justTooLong, kTypeNameCount, 27 + 121);
     cases.push_back({"CountOneUnitPastTheEnd", justTooLong});
@@ -184,6 +188,9 @@ TEST_P(PlayerDataFormatDamaged, IsRefusedWithAReason) {
     auto decoded = Quorvel::DecodeRecord(GetParam().bytes);
     EXPECT_FALSE(decoded) << "a damaged record must not read as a record";
     EXPECT_FALSE(decoded.Error.empty());
+    if (GetParam().says) {
+        EXPECT_NE(decoded.Error.find(GetParam().says), std::string::npos) << decoded.Error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerDataFormatDamaged, ::testing::ValuesIn(DamagedRecords()),

@@ -127,9 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgressStoreTest, AnIntegerUnderTheKeyIsDamagedToo) {
     store.SetInt("saveKey", 12);
     store.SetInt("Restroom", 1);
+    store.SetInt("RoomsCount", 1);
     PlayerData loaded = Quorvel::LoadProgress(store, folder.Path());
     EXPECT_TRUE(loaded.RestroomUnlocked);
     EXPECT_EQ(DamagedFiles().size(), 1u);
+    auto warnings = log.AtLeast(spdlog::level::warn);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].text.find(": 1 room, kitchen"), std::string::npos) << warnings[0].text;
 }
 
 TEST_F(ProgressStoreTest, ANegativeRoomsCountKeySeedsZero) {

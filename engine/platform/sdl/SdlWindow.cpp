@@ -2,10 +2,51 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/platform/Log.h"
 
 namespace Velmor {
 namespace {
+
+// SDL's own messages go to the game's log at their real weight, not to stderr
+// under SDL's labels.
+void LogFromSdl(void*, int, SDL_LogPriority priority, const char* message) {
+    if (priority >= SDL_LOG_PRIORITY_ERROR)
+        Log::Error(std::string("SDL: ") + message);
+    else if (priority == SDL_LOG_PRIORITY_WARN)
+        Log::Warning(std::string("SDL: ") + message);
+    else if (priority == SDL_LOG_PRIORITY_INFO)
+        Log::Info(std::string("SDL: ") + message);
+}
+
+// The Wayland client library cannot connect without an absolute runtime folder
+// (or an absolute display path), and says so on stderr as an "error:" although
+// the next video driver then serves well. When it cannot connect, SDL is asked
+// for its other drivers, in its own order, so the probe never runs. A driver
+// chosen in SDL_VIDEODRIVER is left alone.
+void SkipUnreachableWayland() {
+    auto absolute = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && value[0] == '/';
+    };
+    if (std::getenv("SDL_VIDEODRIVER") || absolute("XDG_RUNTIME_DIR") ||
+        absolute("WAYLAND_DISPLAY")) {
+        return;
+    }
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (name == "wayland" || name == "dummy")
+            continue;
+        if (!drivers.empty())
+            drivers += ',';
+        drivers += name;
+    }
+    if (!drivers.empty())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
 
 SDL_Window* Create(const SdlWindow::Settings& settings, bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -27,6 +68,8 @@ SdlWindow::SdlWindow(const Settings& settings) {
     // window act at once.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_LogSetOutputFunction(LogFromSdl, nullptr);
+    SkipUnreachableWayland();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         throw WindowError(
             std::string("cannot open a window: ") + SDL_GetError() +

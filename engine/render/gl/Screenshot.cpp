@@ -38,10 +38,6 @@ Screenshot Screenshot::ReadBackBuffer(int width, int height) {
 void Screenshot::WritePng(const std::filesystem::path& file) const {
     if (width <= 0 || height <= 0)
         throw ScreenshotError("cannot write " + file.string() + ": the image is empty");
-    if (file.has_parent_path()) {
-        std::error_code error;
-        std::filesystem::create_directories(file.parent_path(), error);
-    }
     if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
         throw ScreenshotError("cannot write " + file.string() + " (is the folder writable?)");
     }

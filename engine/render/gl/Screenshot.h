@@ -22,7 +22,7 @@ struct Screenshot {
     // Reads the back buffer of the current OpenGL context (call after drawing,
     // before swapping).
     static Screenshot ReadBackBuffer(int width, int height);
-    // Writes a PNG; throws ScreenshotError.
+    // Writes a PNG into an existing folder (none is created); throws ScreenshotError.
     void WritePng(const std::filesystem::path& file) const;
 };
 

@@ -1,23 +1,28 @@
 #include "engine/ui/imgui/ImGuiLayer.h"
 
 #include <chrono>
+#include <optional>
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/SafeFiles.h"
 #include "engine/ui/imgui/FontFinder.h"
 
 namespace Velmor {
 
 ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_GLContext context,
                        const std::filesystem::path& iniFile)
-    : _iniFile(iniFile.string()) {
+    : _iniFile(iniFile) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = _iniFile.empty() ? nullptr : _iniFile.c_str();
+    // ImGui would open the file by name with the umask's mode; this layer reads
+    // and writes it through SafeFiles instead (0600, no links followed).
+    io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    LoadSettings();
     ImGui::StyleColorsDark();
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowRounding = 12.0f;
@@ -57,6 +62,7 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_GLContext context,
 }
 
 ImGuiLayer::~ImGuiLayer() {
+    SaveSettings();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -83,6 +89,43 @@ double ImGuiLayer::BeginFrame() {
 
 void ImGuiLayer::EndFrame() {
     ImGui::Render();
+    if (ImGui::GetIO().WantSaveIniSettings)
+        SaveSettings();
+}
+
+void ImGuiLayer::LoadSettings() {
+    if (_iniFile.empty())
+        return;
+    try {
+        if (std::optional<std::string> text = ReadFileNoFollow(_iniFile)) {
+            ImGui::LoadIniSettingsFromMemory(text->data(), text->size());
+            _iniSaved = std::move(*text);
+        }
+    } catch (const std::filesystem::filesystem_error& e) {
+        WarnSettings(DescribeFileError(e));
+    }
+}
+
+void ImGuiLayer::SaveSettings() {
+    ImGui::GetIO().WantSaveIniSettings = false;
+    if (_iniFile.empty())
+        return;
+    std::string text = ImGui::SaveIniSettingsToMemory();
+    if (text == _iniSaved)
+        return;
+    try {
+        ReplaceFile(_iniFile, text);
+        _iniSaved = std::move(text);
+    } catch (const std::filesystem::filesystem_error& e) {
+        WarnSettings(DescribeFileError(e));
+    }
+}
+
+void ImGuiLayer::WarnSettings(const std::string& message) {
+    if (_iniWarned)
+        return;
+    _iniWarned = true;
+    Log::Warning("the window layout is not kept: " + message);
 }
 
 int ImGuiLayer::Submit() {

@@ -11,7 +11,8 @@ namespace Velmor {
 // Dear ImGui over an SDL window's OpenGL context: the context, the backends
 // and the fonts (DejaVu Sans regular and bold when found, else the built-in
 // font). Its settings file lives at `iniFile` (the state folder), never the
-// working folder. One at a time; needs the window's context current.
+// working folder; it is created 0600 and a link in its place is refused.
+// One at a time; needs the window's context current.
 class ImGuiLayer {
 public:
     // Glyphs are rasterised at this size and scaled for smaller text.
@@ -40,7 +41,13 @@ public:
     bool HasSystemFont() const { return _systemFont; }
 
 private:
-    std::string _iniFile;  // ImGui keeps the pointer
+    void LoadSettings();
+    void SaveSettings();
+    void WarnSettings(const std::string& message);
+
+    std::filesystem::path _iniFile;
+    std::string _iniSaved;  // the file's contents as last read or written
+    bool _iniWarned = false;
     ImFont* _regular = nullptr;
     ImFont* _bold = nullptr;
     bool _systemFont = false;

@@ -171,16 +171,56 @@ TEST_F(AnalyticsFileTest, LineCutOffByACrashIsEndedBeforeNewOnes) {
     EXPECT_EQ(nlohmann::json::parse(lines[2]).at("event"), "after_crash");
 }
 
-TEST_F(AnalyticsFileTest, UnwritableFileDropsEventsWithOneWarningAndNeverBlocks) {
+// An analytics file that cannot be written, and what the one warning says.
+struct UnusableFile {
+    const char* name;
+    const char* file;  // in a fresh folder
+    void (*plant)(const std::filesystem::path& file, const std::filesystem::path& victim);
+    const char* says;
+};
+
+void PrintTo(const UnusableFile& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class AnalyticsUnusableFile : public ::testing::TestWithParam<UnusableFile> {};
+
+TEST_P(AnalyticsUnusableFile, DropsEventsWithOneWarningAndNeverBlocks) {
     LogCapture capture;
-    FileAnalyticsSink sink(folder / "missing-folder" / FileAnalyticsSink::kFileName);
+    ScratchFolder folder;
+    ScratchFolder outside;
+    ScratchFolder::Write(outside / "victim", "kept");
+    const std::filesystem::path file = folder / GetParam().file;
+    GetParam().plant(file, outside / "victim");
+    FileAnalyticsSink sink(file);
     for (std::uint64_t i = 1; i <= 20; ++i) {
         sink.Append({"e", 0.0, 0, i});
         sink.Flush();
     }
     EXPECT_EQ(sink.Dropped(), 20u);
-    EXPECT_EQ(capture.AtLeast(spdlog::level::warn).size(), 1u);
+    const auto warnings = capture.AtLeast(spdlog::level::warn);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].text.find(file.string() + GetParam().says), std::string::npos)
+        << warnings[0].text;
+    EXPECT_EQ(ScratchFolder::Read(outside / "victim"), "kept") << "written through a link";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnalyticsUnusableFile,
+    ::testing::Values(
+        UnusableFile{"MissingFolder", "missing-folder/analytics.jsonl",
+                     [](const std::filesystem::path&, const std::filesystem::path&) {}, ": "},
+        UnusableFile{"LinkToAFileElsewhere", "analytics.jsonl",
+                     [](const std::filesystem::path& file, const std::filesystem::path& victim) {
+                         std::filesystem::create_symlink(victim, file);
+                     },
+                     " is a symbolic link"},
+        UnusableFile{"FolderInItsPlace", "analytics.jsonl",
+                     [](const std::filesystem::path& file, const std::filesystem::path&) {
+                         std::filesystem::create_directory(file);
+                     },
+                     " is not a regular file"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Velmor::Testing

@@ -143,3 +143,70 @@ TEST(DataPaths, AFileInTheWayIsAnError) {
 }
 
 }  // namespace
+
+// A link standing for a folder the game owns (below the chosen root).
+struct LinkedFolder {
+    const char* name;
+    bool xdg;            // the XDG variables choose the root, else --data-dir
+    const char* linked;  // below the root
+};
+
+void PrintTo(const LinkedFolder& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DataPathsLinkedFolder : public ::testing::TestWithParam<LinkedFolder> {};
+
+TEST_P(DataPathsLinkedFolder, IsRefusedNamingTheLinkAndNothingIsWrittenThroughIt) {
+    ScratchFolder root;
+    ScratchFolder elsewhere;
+    std::filesystem::create_symlink(elsewhere.Path(), root / GetParam().linked);
+    const std::string base = root.Path().string();
+    DataPaths paths = GetParam().xdg
+                          ? DataPaths::Resolve(std::nullopt,
+                                               [&](const std::string& name) {
+                                                   return std::optional<std::string>(
+                                                       name == "HOME" ? "/nonexistent" : base);
+                                               })
+                          : DataPaths::Resolve(root.Path(), [](const std::string&) {
+                                return std::optional<std::string>();
+                            });
+    try {
+        paths.CreateFolders();
+        FAIL() << "a link in place of " << GetParam().linked << " was followed";
+    } catch (const Velmor::DataPathsError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find((root / GetParam().linked).string() + " is a symbolic link"),
+                  std::string::npos)
+            << message;
+    }
+    EXPECT_EQ(elsewhere.Entries(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataPathsLinkedFolder,
+                         ::testing::Values(LinkedFolder{"AppFolderUnderXdg", true, "bellhop"},
+                                           LinkedFolder{"ConfigUnderDataDir", false, "config"},
+                                           LinkedFolder{"StateUnderDataDir", false, "state"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataPaths, TheChosenRootMayBeALink) {
+    ScratchFolder scratch;
+    std::filesystem::create_directories(scratch / "real");
+    std::filesystem::create_symlink(scratch / "real", scratch / "chosen");
+    DataPaths paths = DataPaths::Resolve(
+        scratch / "chosen", [](const std::string&) { return std::optional<std::string>(); });
+    paths.CreateFolders();
+    EXPECT_TRUE(std::filesystem::is_directory(scratch / "real/state"))
+        << "the player's own folder is theirs to link";
+}
+
+TEST(DataPaths, ASharedFolderIsNamedOnceAndKeepsItsMode) {
+    ScratchFolder scratch;
+    std::filesystem::permissions(scratch.Path(), std::filesystem::perms(01777));
+    DataPaths paths = DataPaths::Resolve(
+        scratch.Path(), [](const std::string&) { return std::optional<std::string>(); });
+    paths.CreateFolders();
+    EXPECT_EQ(paths.FoldersOthersCanWrite(), std::vector<std::filesystem::path>{scratch.Path()});
+    EXPECT_EQ(ModeOf(scratch.Path()), 01777u) << "a shared folder must stay shared";
+    EXPECT_EQ(ModeOf(paths.StateFolder), 0700u);
+}
