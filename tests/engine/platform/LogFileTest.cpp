@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/platform/LogFile.h"
+#include "engine/platform/SafeFiles.h"
+#include "tests/engine/storage/LogCapture.h"
+#include "tests/engine/storage/ScratchFolder.h"
+
+namespace {
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST(LogFile, KeepsEveryLineAndRotatesPrivateFilesPastTheirSize) {
+    ScratchFolder folder;
+    ScratchFolder outside;
+    ScratchFolder::Write(outside / "victim", "kept");
+    const std::filesystem::path file = folder / "game.log";
+    // A link where an older file will go is moved along, never written through.
+    std::filesystem::create_symlink(outside / "victim", Velmor::LogFile::Older(file, 1));
+    LogCapture capture;
+    Velmor::LogFile::Attach(file, "first line");
+    const std::string line(1000, 'x');
+    const std::size_t lines = 3 * Velmor::LogFile::kMaxBytes / line.size();
+    for (std::size_t i = 0; i < lines; ++i)
+        spdlog::warn("{} {}", i, line);
+    spdlog::default_logger()->sinks().pop_back();
+
+    std::size_t total = 0;
+    for (int i = 0; i <= Velmor::LogFile::kKeptFiles; ++i) {
+        const std::filesystem::path part = Velmor::LogFile::Older(file, i);
+        ASSERT_EQ(ModeOf(part), 0600u) << part;
+        EXPECT_LE(std::filesystem::file_size(part), Velmor::LogFile::kMaxBytes) << part;
+        total += std::filesystem::file_size(part);
+    }
+    EXPECT_GT(total, 3 * Velmor::LogFile::kMaxBytes) << "lines were lost before the oldest file";
+    EXPECT_FALSE(std::filesystem::exists(Velmor::LogFile::Older(file, 4)));
+    EXPECT_NE(ScratchFolder::Read(file).find(std::to_string(lines - 1) + " x"), std::string::npos);
+    EXPECT_EQ(ScratchFolder::Read(outside / "victim"), "kept");
+    EXPECT_EQ(capture.Entries().size(), lines) << "the other outputs still get every line";
+}
+
+TEST(LogFile, ALinkInPlaceOfTheFileIsRefused) {
+    ScratchFolder folder;
+    ScratchFolder outside;
+    ScratchFolder::Write(outside / "victim", "kept");
+    std::filesystem::create_symlink(outside / "victim", folder / "game.log");
+    LogCapture capture;
+    EXPECT_THROW(Velmor::LogFile::Attach(folder / "game.log", "first line"),
+                 Velmor::LinkRefusedError);
+    EXPECT_EQ(ScratchFolder::Read(outside / "victim"), "kept");
+}
+
+}  // namespace
