@@ -44,8 +44,7 @@ std::filesystem::path ScreenshotFile(const std::string& text) {
     std::filesystem::path file = PathValue("--screenshot", text, "a PNG file to write");
     std::error_code error;
     const std::filesystem::path name = file.filename();
-    if (name.empty() || name == "." || name == ".." ||
-        std::filesystem::is_directory(file, error)) {
+    if (name.empty() || name == "." || name == ".." || std::filesystem::is_directory(file, error)) {
         throw BadValue("--screenshot expects a PNG file to write, not the folder \"" + text +
                        "\" (add a file name, e.g. " + (file / "shot.png").string() + ")");
     }

@@ -74,7 +74,8 @@ PlayerData LoadProgress(const Velmor::KeyValueStore& store,
         "The saved progress under \"" + std::string(kSaveKey) + "\" is damaged (" + loaded.Error +
         "); " + kept +
         ". Starting from the progress keys instead: " + std::to_string(seeded.RoomsOpenedCount) +
-        (seeded.RoomsOpenedCount == 1 ? " room" : " rooms") + ", kitchen " + (seeded.KitchenUnlocked ? "open" : "closed") + ", restroom " +
+        (seeded.RoomsOpenedCount == 1 ? " room" : " rooms") + ", kitchen " +
+        (seeded.KitchenUnlocked ? "open" : "closed") + ", restroom " +
         (seeded.RestroomUnlocked ? "open" : "closed") + ".");
     return seeded;
 }

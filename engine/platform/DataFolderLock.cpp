@@ -18,7 +18,8 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& lockFile)
         return;
     }
     if (errno == EWOULDBLOCK) {
-        throw DataFolderBusyError("a game is running on the data folder " + _file.parent_path().string() +
+        throw DataFolderBusyError("a game is running on the data folder " +
+                                  _file.parent_path().string() +
                                   "; close it first, or pass --data-dir DIR for another folder");
     }
     throw std::filesystem::filesystem_error("cannot lock the data folder", _file,

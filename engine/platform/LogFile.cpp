@@ -10,9 +10,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <string>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "engine/platform/SafeFiles.h"
 
@@ -93,8 +93,8 @@ void Attach(const std::filesystem::path& file, std::string_view firstLine) {
     auto sink = std::make_shared<RotatingSink>(file);
     sink->set_formatter(
         std::make_unique<spdlog::pattern_formatter>("[%Y-%m-%d %H:%M:%S.%e] %l: %v"));
-    sink->log(spdlog::details::log_msg(spdlog::default_logger()->name(), spdlog::level::info,
-                                       firstLine));
+    sink->log(
+        spdlog::details::log_msg(spdlog::default_logger()->name(), spdlog::level::info, firstLine));
     spdlog::default_logger()->sinks().push_back(std::move(sink));
 }
 

@@ -108,7 +108,8 @@ NotAFileError::NotAFileError(const std::filesystem::path& path)
                " is not a regular file; the game writes only plain files there (move it away)") {}
 
 std::string DescribeFileError(const std::filesystem::filesystem_error& error) {
-    if (dynamic_cast<const LinkRefusedError*>(&error) || dynamic_cast<const NotAFileError*>(&error)) {
+    if (dynamic_cast<const LinkRefusedError*>(&error) ||
+        dynamic_cast<const NotAFileError*>(&error)) {
         return error.what();
     }
     return error.path1().string() + ": " + error.code().message();
@@ -184,8 +185,8 @@ void ReplaceFile(const std::filesystem::path& file, std::string_view contents) {
     std::string base = file.filename().string() + ".new";
     for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
         std::filesystem::path temporary = file.parent_path() / Candidate(base, "", attempt);
-        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      0600);
+        int fd =
+            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) {
                 continue;

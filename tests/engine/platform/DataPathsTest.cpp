@@ -162,15 +162,15 @@ TEST_P(DataPathsLinkedFolder, IsRefusedNamingTheLinkAndNothingIsWrittenThroughIt
     ScratchFolder elsewhere;
     std::filesystem::create_symlink(elsewhere.Path(), root / GetParam().linked);
     const std::string base = root.Path().string();
-    DataPaths paths = GetParam().xdg
-                          ? DataPaths::Resolve(std::nullopt,
-                                               [&](const std::string& name) {
-                                                   return std::optional<std::string>(
-                                                       name == "HOME" ? "/nonexistent" : base);
-                                               })
-                          : DataPaths::Resolve(root.Path(), [](const std::string&) {
-                                return std::optional<std::string>();
-                            });
+    DataPaths paths =
+        GetParam().xdg
+            ? DataPaths::Resolve(
+                  std::nullopt,
+                  [&](const std::string& name) {
+                      return std::optional<std::string>(name == "HOME" ? "/nonexistent" : base);
+                  })
+            : DataPaths::Resolve(root.Path(),
+                                 [](const std::string&) { return std::optional<std::string>(); });
     try {
         paths.CreateFolders();
         FAIL() << "a link in place of " << GetParam().linked << " was followed";

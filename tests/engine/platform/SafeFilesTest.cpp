@@ -29,8 +29,7 @@ private:
 // Something planted where the game writes a file, and one of the ways it writes.
 struct Planted {
     const char* name;
-    std::function<void(const std::filesystem::path& at, const std::filesystem::path& target)>
-        plant;
+    std::function<void(const std::filesystem::path& at, const std::filesystem::path& target)> plant;
     std::function<void(const std::filesystem::path& file)> write;
     const char* says;
 };
@@ -69,9 +68,7 @@ auto DanglingLink = [](const std::filesystem::path& at, const std::filesystem::p
 auto Fifo = [](const std::filesystem::path& at, const std::filesystem::path&) {
     ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
 };
-auto Append = [](const std::filesystem::path& file) {
-    Velmor::OpenPrivateFile(file, O_APPEND);
-};
+auto Append = [](const std::filesystem::path& file) { Velmor::OpenPrivateFile(file, O_APPEND); };
 auto Replace = [](const std::filesystem::path& file) { Velmor::ReplaceFile(file, "new"); };
 auto Read = [](const std::filesystem::path& file) { Velmor::ReadFileNoFollow(file); };
 
