@@ -153,8 +153,6 @@ std::optional<std::string> ReadFileNoFollow(const std::filesystem::path& file) {
     FileDescriptor fd;
     try {
         fd = OpenRegularNoFollow(file, O_RDONLY, "cannot read the file");
-    } catch (const LinkRefusedError&) {
-        throw;
     } catch (const std::filesystem::filesystem_error& e) {
         if (e.code() == std::errc::no_such_file_or_directory) {
             return std::nullopt;
@@ -179,8 +177,14 @@ std::optional<std::string> ReadFileNoFollow(const std::filesystem::path& file) {
 }
 
 void ReplaceFile(const std::filesystem::path& file, std::string_view contents) {
-    if (IsSymbolicLink(file)) {
-        throw LinkRefusedError(file);
+    struct stat info {};
+    if (lstat(file.c_str(), &info) == 0) {
+        if (S_ISLNK(info.st_mode)) {
+            throw LinkRefusedError(file);
+        }
+        if (!S_ISREG(info.st_mode)) {
+            throw NotAFileError(file);
+        }
     }
     std::string base = file.filename().string() + ".new";
     for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {

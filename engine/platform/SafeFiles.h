@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// The one way the game writes in its own folders. Files are created readable
+// How the game writes files in its own folders. Files are created readable
 // by the owner only (0600) and a symbolic link in place of a file is never
 // followed: it is refused with an error naming it, so a link planted in the
 // data, settings or log folder cannot make the game write elsewhere.
@@ -14,8 +14,8 @@
 // stamped with the time and never replace an existing file.
 namespace Velmor {
 
-// A symbolic link stands where the game would write (or a folder it writes
-// in); nothing was written through it. The message names the link.
+// A symbolic link stands where the game would write a file; nothing was
+// written through it. The message names the link.
 class LinkRefusedError : public std::filesystem::filesystem_error {
 public:
     explicit LinkRefusedError(const std::filesystem::path& link);
@@ -73,8 +73,8 @@ std::optional<std::string> ReadFileNoFollow(const std::filesystem::path& file);
 
 // Replaces the contents of `file` with `contents` at once: written to a fresh
 // 0600 file beside it, then renamed over it, so a crash leaves the old or the
-// new contents whole. A link at `file` is refused, not replaced. Throws
-// LinkRefusedError or std::filesystem::filesystem_error.
+// new contents whole. A link (or a folder) at `file` is refused, not replaced.
+// Throws LinkRefusedError, NotAFileError or std::filesystem::filesystem_error.
 void ReplaceFile(const std::filesystem::path& file, std::string_view contents);
 
 // Whether `path` itself (not what it may point to) is a symbolic link.

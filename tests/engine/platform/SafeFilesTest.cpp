@@ -68,6 +68,9 @@ auto DanglingLink = [](const std::filesystem::path& at, const std::filesystem::p
 auto Fifo = [](const std::filesystem::path& at, const std::filesystem::path&) {
     ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
 };
+auto Folder = [](const std::filesystem::path& at, const std::filesystem::path&) {
+    std::filesystem::create_directory(at);
+};
 auto Append = [](const std::filesystem::path& file) { Velmor::OpenPrivateFile(file, O_APPEND); };
 auto Replace = [](const std::filesystem::path& file) { Velmor::ReplaceFile(file, "new"); };
 auto Read = [](const std::filesystem::path& file) { Velmor::ReadFileNoFollow(file); };
@@ -79,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "is a symbolic link"},
                       Planted{"LinkReplaced", LinkTo, Replace, "is a symbolic link"},
                       Planted{"LinkRead", LinkTo, Read, "is a symbolic link"},
+                      Planted{"FolderReplaced", Folder, Replace, "is not a regular file"},
                       // A FIFO would stall the writer until someone read it.
                       Planted{"FifoOpenedToAppend", Fifo, Append, "is not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
