@@ -17,7 +17,8 @@ constexpr int kKeptFiles = 3;
 // wrote, and writes `firstLine` to the file alone (to tell runs apart). The
 // files are created 0600 and never written through a symbolic link. Throws
 // LinkRefusedError or std::filesystem::filesystem_error when the file cannot
-// be opened (the log then stays where it was).
+// be opened (the log then stays where it was). Call at start-up, before any
+// other thread logs: the logger's list of outputs is not guarded.
 void Attach(const std::filesystem::path& file, std::string_view firstLine);
 
 // `file` itself for index 0, else its `index`th older file (bellhop.log:
