@@ -76,6 +76,18 @@ TEST(CommandLine, AForeignStoreIsReportedByShowAndLeftAlone) {
     EXPECT_EQ(data.Entries(), std::vector<std::string>{"progress.db"});
 }
 
+TEST(CommandLine, SaveShowNamesAnUnreadableValueAndKeepsNothingAside) {
+    ScratchFolder data;
+    PlantedStore::Database(data / "progress.db",
+                           PlantedStore::OurStamp() + PlantedStore::kEntriesTable +
+                               "INSERT INTO entries VALUES ('Money', 12.5);");
+    RunResult shown = RunBellhop({"save", "show", "--data-dir", data.Path().string()});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("\"Money\" = (unreadable: the real number 12.5)"), std::string::npos)
+        << shown.out;
+    EXPECT_EQ(data.Entries(), std::vector<std::string>{"progress.db"});
+}
+
 TEST(CommandLine, ResetWorksOnAStoreOfOursWithABrokenTable) {
     ScratchFolder data;
     PlantedStore::Database(data / "progress.db",
