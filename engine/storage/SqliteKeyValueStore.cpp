@@ -51,8 +51,7 @@ const char* MoveTag(FileKind kind) {
 }
 
 bool Unusable(FileKind kind) {
-    return kind == FileKind::NotDatabase || kind == FileKind::Damaged ||
-           kind == FileKind::Foreign;
+    return kind == FileKind::NotDatabase || kind == FileKind::Damaged || kind == FileKind::Foreign;
 }
 
 std::int32_t BigEndian32(const unsigned char* bytes) {
@@ -329,8 +328,8 @@ std::string BlobText(const std::string& bytes) {
 }
 
 // What `stored` holds when Get cannot read it at all, for a message.
-std::optional<KeyValueStore::UnreadableEntry> DescribeUnreadable(
-    int type, long long integer, const std::string& bytes) {
+std::optional<KeyValueStore::UnreadableEntry> DescribeUnreadable(int type, long long integer,
+                                                                 const std::string& bytes) {
     switch (type) {
         case SQLITE_INTEGER:
             if (integer >= INT_MIN && integer <= INT_MAX) {
@@ -437,8 +436,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     }
     // A store that takes no writes would lose the whole run's progress
     // silently: one real write must commit before the game starts.
-    std::string probe = "BEGIN IMMEDIATE; PRAGMA user_version = " +
-                        std::to_string(kSchemaVersion) + "; COMMIT;";
+    std::string probe =
+        "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
     if (!Execute(db, probe.c_str())) {
         std::string why = ErrorText(db);
         Execute(db, "ROLLBACK");

@@ -78,9 +78,9 @@ TEST(CommandLine, AForeignStoreIsReportedByShowAndLeftAlone) {
 
 TEST(CommandLine, SaveShowNamesAnUnreadableValueAndKeepsNothingAside) {
     ScratchFolder data;
-    PlantedStore::Database(data / "progress.db",
-                           PlantedStore::OurStamp() + PlantedStore::kEntriesTable +
-                               "INSERT INTO entries VALUES ('Money', 12.5);");
+    PlantedStore::Database(data / "progress.db", PlantedStore::OurStamp() +
+                                                     PlantedStore::kEntriesTable +
+                                                     "INSERT INTO entries VALUES ('Money', 12.5);");
     RunResult shown = RunBellhop({"save", "show", "--data-dir", data.Path().string()});
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find("\"Money\" = (unreadable: the real number 12.5)"), std::string::npos)
@@ -140,9 +140,9 @@ TEST_P(CommandLineBadUsage, ExitsWithTwoAndOneLine) {
 }
 
 void NewerStore(const std::filesystem::path& data) {
-    PlantedStore::Database(data / "progress.db",
-                           PlantedStore::OurStamp(2) + PlantedStore::kEntriesTable +
-                               "INSERT INTO entries VALUES ('Money', 900);");
+    PlantedStore::Database(data / "progress.db", PlantedStore::OurStamp(2) +
+                                                     PlantedStore::kEntriesTable +
+                                                     "INSERT INTO entries VALUES ('Money', 900);");
 }
 
 void LinkedStore(const std::filesystem::path& data) {
@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadUsage{"JsonOnReset", {"save", "reset", "--json"}},
                       BadUsage{"RunOptionsOnSave", {"save", "show", "--seed", "3"}},
                       BadUsage{"ShowOnANewerStore", {"save", "show"}, NewerStore, kNewer},
-                      BadUsage{"ResetOnANewerStore", {"save", "reset", "--yes"}, NewerStore,
-                               kNewer},
+                      BadUsage{
+                          "ResetOnANewerStore", {"save", "reset", "--yes"}, NewerStore, kNewer},
                       BadUsage{"ShowThroughALinkedStore",
                                {"save", "show"},
                                LinkedStore,

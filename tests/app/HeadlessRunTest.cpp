@@ -106,8 +106,12 @@ TEST(HeadlessRun, TwoRunsWithTheSameSeedEndInTheSameState) {
 // stop it), with the signal that would end it at the limit ignored.
 ProcessResult RunBellhopWithFileLimit(long bytes, const std::vector<std::string>& args) {
     std::vector<std::string> argv{
-        "sh", "-c", "limit=$1; shift; trap '' XFSZ; exec prlimit --fsize=\"$limit\" -- \"$@\"",
-        "sh", std::to_string(bytes), BELLHOP_BINARY};
+        "sh",
+        "-c",
+        "limit=$1; shift; trap '' XFSZ; exec prlimit --fsize=\"$limit\" -- \"$@\"",
+        "sh",
+        std::to_string(bytes),
+        BELLHOP_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProcess(argv);
 }
@@ -226,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                "store version 3; this build reads version 1); nothing was changed",
                [](const std::filesystem::path& data) {
-                   PlantedStore::Database(data / "progress.db", PlantedStore::OurStamp(3) +
-                                                                    PlantedStore::kEntriesTable);
+                   PlantedStore::Database(data / "progress.db",
+                                          PlantedStore::OurStamp(3) + PlantedStore::kEntriesTable);
                }},
         BadRun{"ReadOnlyStore", {}, {}, {}, "the file is read-only", GoodStore, true},
         // Room for the store's 32 KiB index, not for one frame of its journal.

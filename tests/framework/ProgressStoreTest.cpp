@@ -105,8 +105,8 @@ TEST_P(ProgressStoreDamaged, StartsFromTheProgressKeysAndKeepsTheText) {
     if (!GetParam().sqlValue.empty()) {
         PlantedStore::Database(folder / "progress.db",
                                PlantedStore::OurStamp() + PlantedStore::kEntriesTable +
-                                   "INSERT INTO entries VALUES ('saveKey', " +
-                                   GetParam().sqlValue + ");");
+                                   "INSERT INTO entries VALUES ('saveKey', " + GetParam().sqlValue +
+                                   ");");
         planted = Velmor::SqliteKeyValueStore::Open(folder / "progress.db");
         target = planted.get();
     } else {

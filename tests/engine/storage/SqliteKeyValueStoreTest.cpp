@@ -351,12 +351,13 @@ TEST_P(SqliteKeyValueStoreBrokenTable, IsADamagedStoreMovedAsideForAFreshOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SqliteKeyValueStoreBrokenTable,
-    ::testing::Values(
-        BrokenTable{"NoEntriesTable", "CREATE TABLE notes(text);"},
-        BrokenTable{"EntriesWithOtherColumns", "CREATE TABLE entries(name TEXT PRIMARY KEY, data);"},
-        BrokenTable{"EntriesWithAnExtraColumn",
-                    "CREATE TABLE entries(key TEXT PRIMARY KEY, value, extra);"},
-        BrokenTable{"EntriesWithoutAPrimaryKey", "CREATE TABLE entries(key, value);"}),
+    ::testing::Values(BrokenTable{"NoEntriesTable", "CREATE TABLE notes(text);"},
+                      BrokenTable{"EntriesWithOtherColumns",
+                                  "CREATE TABLE entries(name TEXT PRIMARY KEY, data);"},
+                      BrokenTable{"EntriesWithAnExtraColumn",
+                                  "CREATE TABLE entries(key TEXT PRIMARY KEY, value, extra);"},
+                      BrokenTable{"EntriesWithoutAPrimaryKey",
+                                  "CREATE TABLE entries(key, value);"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A committed value that the read asking for it cannot use.
@@ -372,9 +373,8 @@ void PrintTo(const UnreadableValue& row, std::ostream* out) {
     *out << row.name;
 }
 
-class SqliteKeyValueStoreUnreadableValue
-    : public SqliteKeyValueStoreTest,
-      public ::testing::WithParamInterface<UnreadableValue> {
+class SqliteKeyValueStoreUnreadableValue : public SqliteKeyValueStoreTest,
+                                           public ::testing::WithParamInterface<UnreadableValue> {
 protected:
     int Read(const SqliteKeyValueStore& store) const {
         return GetParam().readAsText ? (store.GetString("Money", "none") == "none" ? -7 : 0)
@@ -413,19 +413,22 @@ TEST_P(SqliteKeyValueStoreUnreadableValue, IsReportedOnceKeptAsideAndReadAsMissi
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SqliteKeyValueStoreUnreadableValue,
-    ::testing::Values(
-        UnreadableValue{"NumberOutOfRange", "10000000000", false, "10000000000, out of range",
-                        "10000000000"},
-        UnreadableValue{"RealNumber", "12.5", false, "the real number 12.5", "12.5"},
-        UnreadableValue{"Blob", "x'00ff41'", false, "a BLOB of 3 bytes (x'00ff41')",
-                        std::string("\0\xff" "A", 3)},
-        UnreadableValue{"Null", "NULL", false, "NULL", ""},
-        UnreadableValue{"TextWhereANumberBelongs", "'12' || char(27) || '[2J'", false,
-                        "the text \"12\\x1b[2J\" where a number belongs", "12\x1b[2J"},
-        UnreadableValue{"LongTextIsCut", "'" + std::string(300, 'y') + "'", false,
-                        std::string(80, 'y') + "\"... (300 bytes)", std::string(300, 'y')},
-        UnreadableValue{"NumberWhereTextBelongs", "5", true, "the number 5 where text belongs",
-                        "5"}),
+    ::testing::Values(UnreadableValue{"NumberOutOfRange", "10000000000", false,
+                                      "10000000000, out of range", "10000000000"},
+                      UnreadableValue{"RealNumber", "12.5", false, "the real number 12.5", "12.5"},
+                      UnreadableValue{"Blob", "x'00ff41'", false, "a BLOB of 3 bytes (x'00ff41')",
+                                      std::string("\0\xff"
+                                                  "A",
+                                                  3)},
+                      UnreadableValue{"Null", "NULL", false, "NULL", ""},
+                      UnreadableValue{"TextWhereANumberBelongs", "'12' || char(27) || '[2J'", false,
+                                      "the text \"12\\x1b[2J\" where a number belongs",
+                                      "12\x1b[2J"},
+                      UnreadableValue{"LongTextIsCut", "'" + std::string(300, 'y') + "'", false,
+                                      std::string(80, 'y') + "\"... (300 bytes)",
+                                      std::string(300, 'y')},
+                      UnreadableValue{"NumberWhereTextBelongs", "5", true,
+                                      "the number 5 where text belongs", "5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteKeyValueStoreTest, AStoreThatCannotBeWrittenIsRefusedAtStart) {
