@@ -327,7 +327,7 @@ std::string BlobText(const std::string& bytes) {
     return text + (bytes.size() > kMaxShownBlobBytes ? "...')" : "')");
 }
 
-// What `stored` holds when Get cannot read it at all, for a message.
+// What an entry of SQLite type `type` holds when Get cannot read it at all, for a message.
 std::optional<KeyValueStore::UnreadableEntry> DescribeUnreadable(int type, long long integer,
                                                                  const std::string& bytes) {
     switch (type) {
