@@ -36,6 +36,10 @@ GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
 
 GameHost::~GameHost() = default;
 
+bool GameHost::ProgressUnsaved() const {
+    return _store->HasPendingWrites();
+}
+
 void GameHost::LoadFirstScene() {
     if (_sceneFile) {
         _scenes->LoadFile(*_sceneFile);

@@ -40,6 +40,9 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     Velmor::World& GetWorld() { return *_world; }
+    // True when the store still holds writes that did not commit (the last
+    // commit failed): the run ends with progress lost and exits 1.
+    bool ProgressUnsaved() const;
     Velmor::SceneManager& Scenes() { return *_scenes; }
 
     // Loads the --scene file when one was given, else the build list's

@@ -14,6 +14,7 @@
 namespace Bellhop {
 namespace {
 
+constexpr int kFailed = 1;
 constexpr int kBadData = 2;
 
 std::string Summary(std::int64_t frames, const Velmor::World& world, double wallSeconds) {
@@ -54,7 +55,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         if (options.DumpState)
             out << StateDump(world) << '\n';
         out.flush();
-        return 0;
+        return host.ProgressUnsaved() ? kFailed : 0;
     } catch (const Velmor::ContentError& e) {
         err << "bellhop: " << e.what() << '\n';
     } catch (const Velmor::StorageError& e) {

@@ -71,6 +71,10 @@ void PrintText(const KeyValueStore& store, const Quorvel::PlayerData& record,
     for (const std::string& key : keys) {
         auto value = store.Get(key);
         if (!value) {
+            if (auto unreadable = store.Unreadable(key)) {
+                out << "  " << Quoted(key) << " = (unreadable: " << unreadable->description
+                    << ")\n";
+            }
             continue;
         }
         out << "  " << Quoted(key) << " = "

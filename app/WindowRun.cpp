@@ -150,7 +150,7 @@ int RunWindow(const AppOptions& options) {
         }
         if (options.Stats)
             PrintStats(std::move(records), window.RendererName(), std::cout);
-        return 0;
+        return host.ProgressUnsaved() ? kFailed : 0;
     } catch (const Velmor::ContentError& e) {
         std::cerr << "bellhop: " << e.what() << '\n';
         return kBadData;

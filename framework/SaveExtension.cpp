@@ -16,6 +16,13 @@ SaveExtension::LoadResult SaveExtension::Load(const Velmor::KeyValueStore& store
     result.Value = defaultValue;
     std::optional<Velmor::KeyValueStore::Value> stored = store.Get(key);
     if (!stored) {
+        // An entry the store cannot read at all is a damaged record, not a first launch.
+        if (auto unreadable = store.Unreadable(key)) {
+            result.Status = LoadStatus::Damaged;
+            result.Error = "the entry holds " + unreadable->description + ", not a record";
+            result.StoredText = unreadable->storedText;
+            return result;
+        }
         result.Status = LoadStatus::Missing;
         return result;
     }

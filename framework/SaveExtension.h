@@ -30,8 +30,8 @@ public:
     static void Save(Velmor::KeyValueStore& store, const PlayerData& value, const std::string& key);
 
     // The record under `key`, or `defaultValue` when there is none or it cannot be
-    // read (a string entry that is not valid Base64 or not a record, or an integer
-    // entry). Reports nothing itself.
+    // read (a string entry that is not valid Base64 or not a record, an integer
+    // entry, or an entry the store cannot read at all). Reports nothing itself.
     static LoadResult Load(const Velmor::KeyValueStore& store, const std::string& key,
                            const PlayerData& defaultValue);
 };

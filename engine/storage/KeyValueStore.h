@@ -39,6 +39,17 @@ public:
         std::string stringValue;
     };
     virtual std::optional<Value> Get(const std::string& key) const = 0;
+    // A stored entry that is neither an integer nor text (a number out of range,
+    // a real number, NULL) reads as missing; this says what it holds, for a
+    // message, and gives its stored form to keep aside. nullopt for any other key.
+    struct UnreadableEntry {
+        std::string description;
+        std::string storedText;
+    };
+    virtual std::optional<UnreadableEntry> Unreadable(const std::string& key) const {
+        (void)key;
+        return std::nullopt;
+    }
 
     // Ends the frame's batch of writes. `durable` asks for the commit to reach
     // the disk before returning (used for the commit that carries a progress save).
@@ -48,6 +59,9 @@ public:
 
     // The file the store lives in, or empty for a store kept in memory.
     virtual std::string FilePath() const { return {}; }
+    // Empty while writes commit; after a failed commit, one line for the player
+    // saying that progress is not being saved and why (the store keeps trying).
+    virtual std::string SaveProblem() const { return {}; }
 };
 
 }  // namespace Velmor

@@ -1,15 +1,20 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <set>
 
 #include "engine/platform/SafeFiles.h"
+#include "engine/storage/KeptAside.h"
 
 namespace Velmor {
 namespace {
@@ -26,7 +31,11 @@ enum class FileKind { Store, Empty, Undecided, NotDatabase, Damaged, Foreign, Ne
 struct Verdict {
     FileKind kind = FileKind::Undecided;
     std::string reason;
+    int version = 0;  // Newer only: the file's store version
 };
+
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm"};
+constexpr std::size_t kMaxShownBlobBytes = 16;
 
 const char* MoveTag(FileKind kind) {
     switch (kind) {
@@ -36,16 +45,13 @@ const char* MoveTag(FileKind kind) {
             return "damaged";
         case FileKind::Foreign:
             return "foreign";
-        case FileKind::Newer:
-            return "newer";
         default:
             return "moved";
     }
 }
 
 bool Unusable(FileKind kind) {
-    return kind == FileKind::NotDatabase || kind == FileKind::Damaged ||
-           kind == FileKind::Foreign || kind == FileKind::Newer;
+    return kind == FileKind::NotDatabase || kind == FileKind::Damaged || kind == FileKind::Foreign;
 }
 
 std::int32_t BigEndian32(const unsigned char* bytes) {
@@ -54,19 +60,42 @@ std::int32_t BigEndian32(const unsigned char* bytes) {
                                      (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]});
 }
 
+// A newer build's progress is never moved or changed: the player may go back to it.
+[[noreturn]] void ThrowNewer(const std::filesystem::path& file, int version) {
+    throw StorageError("the progress store " + file.string() +
+                       " was written by a newer version of the game (store version " +
+                       std::to_string(version) + "; this build reads version " +
+                       std::to_string(SqliteKeyValueStore::kSchemaVersion) +
+                       "); nothing was changed: play it with the newer version, or pass "
+                       "--data-dir DIR for a separate store");
+}
+
+Verdict NewerVerdict(int version) {
+    return {FileKind::Newer, "was written by a newer version of the game", version};
+}
+
 // Reads the database header without opening the file as a database, so a file
 // that is not ours is judged without SQLite touching it (a hot journal would be
 // rolled back, a WAL index created). Our own stamp may still sit in the WAL, so
 // a header without an application id stays undecided.
 Verdict JudgeHeader(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw StorageError("cannot read the progress store " + file.string() +
-                           ": check its permissions, or pass --data-dir DIR");
-    }
     std::array<unsigned char, kHeaderSize> header{};
-    in.read(reinterpret_cast<char*>(header.data()), header.size());
-    std::size_t got = static_cast<std::size_t>(in.gcount());
+    std::size_t got = 0;
+    int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    ssize_t count = 0;
+    while (fd >= 0 && got < header.size() &&
+           (count = read(fd, header.data() + got, header.size() - got)) > 0) {
+        got += static_cast<std::size_t>(count);
+    }
+    if (fd < 0 || count < 0) {
+        std::string why = std::strerror(errno);
+        if (fd >= 0) {
+            close(fd);
+        }
+        throw StorageError("cannot read the progress store " + file.string() + " (" + why +
+                           "): check its permissions, or pass --data-dir DIR");
+    }
+    close(fd);
     if (got == 0) {
         return {FileKind::Undecided, {}};
     }
@@ -77,8 +106,7 @@ Verdict JudgeHeader(const std::filesystem::path& file) {
     std::int32_t userVersion = BigEndian32(&header[kUserVersionOffset]);
     if (applicationId == SqliteKeyValueStore::kApplicationId &&
         userVersion > SqliteKeyValueStore::kSchemaVersion) {
-        return {FileKind::Newer, "was written by a newer version of the game (store version " +
-                                     std::to_string(userVersion) + ")"};
+        return NewerVerdict(userVersion);
     }
     if (applicationId != 0 && applicationId != SqliteKeyValueStore::kApplicationId) {
         return {FileKind::Foreign, "belongs to another program"};
@@ -105,8 +133,17 @@ bool QueryOne(sqlite3* db, const char* sql, std::string& text, int& rc) {
     return rc == SQLITE_OK;
 }
 
+// SQLite's message, with the system's reason when there is one ("disk I/O
+// error" alone does not say that the file grew past a limit).
 std::string ErrorText(sqlite3* db) {
-    return db ? sqlite3_errmsg(db) : "out of memory";
+    if (!db) {
+        return "out of memory";
+    }
+    std::string text = sqlite3_errmsg(db);
+    if (int error = sqlite3_system_errno(db); error != 0) {
+        text += std::string(" (") + std::strerror(error) + ")";
+    }
+    return text;
 }
 
 [[noreturn]] void ThrowOpenError(const std::filesystem::path& file, const std::string& why) {
@@ -150,8 +187,7 @@ Verdict JudgeDatabase(sqlite3* db, const std::filesystem::path& file) {
         return {FileKind::Foreign, "belongs to another program"};
     }
     if (userVersion > SqliteKeyValueStore::kSchemaVersion) {
-        return {FileKind::Newer, "was written by a newer version of the game (store version " +
-                                     std::to_string(userVersion) + ")"};
+        return NewerVerdict(userVersion);
     }
     if (!QueryOne(db, "PRAGMA quick_check", text, rc)) {
         return *classify(rc);
@@ -159,13 +195,61 @@ Verdict JudgeDatabase(sqlite3* db, const std::filesystem::path& file) {
     if (text != "ok") {
         return {FileKind::Damaged, "is damaged"};
     }
+    // Our stamp and the table are written in one transaction, so a stamped file
+    // without the table as we make it was damaged by something else.
+    if (!QueryOne(db,
+                  "SELECT group_concat(name || ':' || pk, ',') FROM "
+                  "(SELECT name, pk FROM pragma_table_info('entries') ORDER BY cid)",
+                  text, rc)) {
+        return *classify(rc);
+    }
+    if (text.empty()) {
+        return {FileKind::Damaged, "is damaged (it has no table of entries)"};
+    }
+    if (text != "key:1,value:0") {
+        return {FileKind::Damaged, "is damaged (its table of entries has other columns)"};
+    }
     return {FileKind::Store, {}};
 }
 
+[[noreturn]] void ThrowWriteError(const std::filesystem::path& file, const std::string& why) {
+    throw StorageError("cannot save to the progress store " + file.string() + ": " + why +
+                       "; make the file writable and free some disk space, or pass --data-dir DIR");
+}
+
+// SQLite refuses a link anywhere in the path it opens, while only links below
+// the data folder are ours to refuse: it gets the folder's real path.
+std::filesystem::path ResolvedPath(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(folder.empty() ? "." : folder, error);
+    if (error) {
+        ThrowOpenError(file, error.message());
+    }
+    return real / file.filename();
+}
+
+// SQLite creates files 0644 and gives the -wal and -shm files the mode of the
+// database, so the database is made here first, private.
+void CreatePrivate(const std::filesystem::path& file) {
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            return;
+        }
+        ThrowOpenError(file, std::strerror(errno));
+    }
+    close(fd);
+}
+
 sqlite3* OpenConnection(const std::filesystem::path& file, bool create) {
+    std::filesystem::path path = ResolvedPath(file);
+    if (create) {
+        CreatePrivate(path);
+    }
     sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = ErrorText(db);
         sqlite3_close_v2(db);
@@ -184,7 +268,7 @@ void MoveCompanion(const std::filesystem::path& file, const std::filesystem::pat
                    const char* suffix) {
     std::filesystem::path companion = file.string() + suffix;
     std::error_code error;
-    if (!std::filesystem::exists(companion, error)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(companion, error))) {
         return;
     }
     try {
@@ -206,11 +290,59 @@ Verdict Judge(const std::filesystem::path& file, sqlite3*& db) {
     return JudgeDatabase(db, file);
 }
 
-void CheckIsFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error)) {
-        throw StorageError("the progress store " + file.string() +
-                           " is not a regular file; move it away or pass --data-dir DIR");
+// The database and its journal files are opened only as plain files of their
+// own: a link planted in their place would make the game write where it points.
+void CheckFiles(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> paths{file};
+    for (const char* suffix : kCompanionSuffixes) {
+        paths.emplace_back(file.string() + suffix);
+    }
+    for (const std::filesystem::path& path : paths) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT) {
+                continue;
+            }
+            ThrowOpenError(file, path.string() + ": " + std::strerror(errno));
+        }
+        if (S_ISLNK(info.st_mode)) {
+            throw StorageError("the progress store's file " + path.string() +
+                               " is a symbolic link; the game never writes through a link: "
+                               "remove it, or pass --data-dir DIR");
+        }
+        if (!S_ISREG(info.st_mode)) {
+            throw StorageError("the progress store " + path.string() +
+                               " is not a regular file; move it away or pass --data-dir DIR");
+        }
+    }
+}
+
+std::string BlobText(const std::string& bytes) {
+    std::string text = "a BLOB of " + std::to_string(bytes.size()) + " bytes (x'";
+    for (std::size_t i = 0; i < bytes.size() && i < kMaxShownBlobBytes; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(bytes[i]));
+        text += hex;
+    }
+    return text + (bytes.size() > kMaxShownBlobBytes ? "...')" : "')");
+}
+
+// What an entry of SQLite type `type` holds when Get cannot read it at all, for a message.
+std::optional<KeyValueStore::UnreadableEntry> DescribeUnreadable(int type, long long integer,
+                                                                 const std::string& bytes) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            if (integer >= INT_MIN && integer <= INT_MAX) {
+                return std::nullopt;
+            }
+            return KeyValueStore::UnreadableEntry{
+                "the number " + std::to_string(integer) + ", out of range", bytes};
+        case SQLITE_FLOAT:
+            return KeyValueStore::UnreadableEntry{"the real number " + bytes, bytes};
+        case SQLITE_NULL:
+            return KeyValueStore::UnreadableEntry{"NULL", {}};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -231,7 +363,7 @@ struct SqliteKeyValueStore::Statements {
 };
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesystem::path& file) {
-    CheckIsFile(file);
+    CheckFiles(file);
     sqlite3* db = nullptr;
     std::filesystem::path movedAside;
     std::error_code error;
@@ -243,6 +375,10 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
             sqlite3_close_v2(db);
             throw;
         }
+        if (verdict.kind == FileKind::Newer) {
+            sqlite3_close_v2(db);
+            ThrowNewer(file, verdict.version);
+        }
         if (Unusable(verdict.kind)) {
             sqlite3_close_v2(db);
             db = nullptr;
@@ -253,8 +389,9 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
                                    " and could not be moved aside (" + e.what() +
                                    "); move it away by hand or pass --data-dir DIR");
             }
-            MoveCompanion(file, movedAside, "-wal");
-            MoveCompanion(file, movedAside, "-shm");
+            for (const char* suffix : kCompanionSuffixes) {
+                MoveCompanion(file, movedAside, suffix);
+            }
             spdlog::warn("The progress store {} {}; kept it as {} and started a fresh store.",
                          file.string(), verdict.reason, movedAside.string());
         }
@@ -264,6 +401,10 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     }
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(db, file));
     store->_movedAside = movedAside;
+    // SQLite opens a file it may not write read-only without saying so.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        ThrowWriteError(file, "the file is read-only");
+    }
 
     std::string mode;
     int rc = SQLITE_OK;
@@ -290,8 +431,17 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
         if (!Execute(db, stamp.c_str())) {
             std::string why = ErrorText(db);
             Execute(db, "ROLLBACK");
-            ThrowOpenError(file, why);
+            ThrowWriteError(file, why);
         }
+    }
+    // A store that takes no writes would lose the whole run's progress
+    // silently: one real write must commit before the game starts.
+    std::string probe =
+        "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+    if (!Execute(db, probe.c_str())) {
+        std::string why = ErrorText(db);
+        Execute(db, "ROLLBACK");
+        ThrowWriteError(file, why);
     }
     store->SetSynchronous(false);
     store->Prepare();
@@ -300,7 +450,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenExisting(
     const std::filesystem::path& file) {
-    CheckIsFile(file);
+    CheckFiles(file);
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
         return nullptr;
@@ -317,6 +467,10 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenExisting(
         sqlite3_close_v2(db);
         return nullptr;
     }
+    if (verdict.kind == FileKind::Newer) {
+        sqlite3_close_v2(db);
+        ThrowNewer(file, verdict.version);
+    }
     if (verdict.kind != FileKind::Store) {
         sqlite3_close_v2(db);
         throw StorageError(
@@ -324,14 +478,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenExisting(
             "; the game keeps it aside and starts a fresh store when it next starts");
     }
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(db, file));
-    std::string count;
-    int rc = SQLITE_OK;
-    if (!QueryOne(db,
-                  "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'entries'",
-                  count, rc) ||
-        count != "1") {
-        return nullptr;
-    }
+    store->_readOnly = true;
     store->SetSynchronous(false);
     store->Prepare();
     return store;
@@ -372,49 +519,137 @@ void SqliteKeyValueStore::SetSynchronous(bool full) {
     }
 }
 
-std::optional<KeyValueStore::Value> SqliteKeyValueStore::ReadCommitted(
+std::optional<SqliteKeyValueStore::Stored> SqliteKeyValueStore::ReadStored(
     const std::string& key) const {
     sqlite3_stmt* statement = _statements->select;
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    std::optional<Value> result;
+    std::optional<Stored> result;
     int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
-        switch (sqlite3_column_type(statement, 0)) {
-            case SQLITE_INTEGER: {
-                sqlite3_int64 number = sqlite3_column_int64(statement, 0);
-                if (number >= INT_MIN && number <= INT_MAX) {
-                    result = Value{false, static_cast<int>(number), {}};
-                }
-                break;
-            }
-            case SQLITE_TEXT: {
-                const unsigned char* text = sqlite3_column_text(statement, 0);
-                int size = sqlite3_column_bytes(statement, 0);
-                result = Value{true, 0,
-                               std::string(reinterpret_cast<const char*>(text),
-                                           static_cast<std::size_t>(size))};
-                break;
-            }
-            default:
-                break;
+        Stored stored;
+        stored.type = sqlite3_column_type(statement, 0);
+        stored.integer = sqlite3_column_int64(statement, 0);
+        // A BLOB's own bytes; text (or a number as text) for anything else.
+        const void* bytes = stored.type == SQLITE_BLOB ? sqlite3_column_blob(statement, 0)
+                                                       : sqlite3_column_text(statement, 0);
+        int size = sqlite3_column_bytes(statement, 0);
+        if (bytes && size > 0) {
+            stored.bytes.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
         }
+        result = std::move(stored);
     } else if (rc != SQLITE_DONE) {
-        spdlog::error("Cannot read \"{}\" from the progress store {}: {}", key, _file.string(),
-                      ErrorText(_db));
+        spdlog::error("Cannot read {} from the progress store {}: {}", ShownText(key),
+                      _file.string(), ErrorText(_db));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return result;
 }
 
-std::optional<KeyValueStore::Value> SqliteKeyValueStore::Get(const std::string& key) const {
+std::optional<KeyValueStore::Value> SqliteKeyValueStore::Lookup(const std::string& key,
+                                                                Want want) const {
     if (auto it = _pending.find(key); it != _pending.end()) {
         return it->second;
     }
     if (_pendingDeleteAll) {
         return std::nullopt;
     }
-    return ReadCommitted(key);
+    std::optional<Stored> stored = ReadStored(key);
+    if (!stored) {
+        return std::nullopt;
+    }
+    std::optional<Value> value;
+    switch (stored->type) {
+        case SQLITE_INTEGER:
+            if (stored->integer >= INT_MIN && stored->integer <= INT_MAX) {
+                value = Value{false, static_cast<int>(stored->integer), {}};
+            }
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            // A BLOB holding a record or any text reads as that text.
+            value = Value{true, 0, stored->bytes};
+            break;
+        default:
+            break;
+    }
+    bool fits = value && (want == Want::Any || want == Want::Either ||
+                          value->isString == (want == Want::Text));
+    if (!fits && want != Want::Any) {
+        Report(key, *stored, want);
+    }
+    return value;
+}
+
+void SqliteKeyValueStore::Report(const std::string& key, const Stored& stored, Want want) const {
+    if (_reported.contains(key)) {
+        return;
+    }
+    std::string what;
+    std::string kept = stored.bytes;
+    if (auto unreadable = DescribeUnreadable(stored.type, stored.integer, stored.bytes)) {
+        what = unreadable->description;
+        kept = unreadable->storedText;
+    } else if (stored.type == SQLITE_INTEGER && want == Want::Text) {
+        what = "the number " + std::to_string(stored.integer) + " where text belongs";
+    } else if (stored.type == SQLITE_TEXT && want == Want::Number) {
+        what = "the text " + ShownText(stored.bytes) + " where a number belongs";
+    } else if (stored.type == SQLITE_BLOB && want == Want::Number) {
+        what = BlobText(stored.bytes) + " where a number belongs";
+    } else {
+        return;
+    }
+    _reported.insert(key);
+    std::string copy;
+    if (_readOnly) {
+        copy = "left as it is";
+    } else {
+        std::filesystem::path folder = _file.parent_path();
+        copy = KeepAside(folder.empty() ? std::filesystem::path(".") : folder,
+                         FileStemForKey(key) + "-damaged", kept);
+    }
+    spdlog::warn(
+        "The progress store {} holds an unreadable value under {}: {}; {}. The game reads the "
+        "key as missing until it writes it again.",
+        _file.string(), ShownText(key), what, copy);
+}
+
+std::optional<KeyValueStore::Value> SqliteKeyValueStore::Get(const std::string& key) const {
+    return Lookup(key, Want::Any);
+}
+
+int SqliteKeyValueStore::GetInt(const std::string& key, int fallback) const {
+    std::optional<Value> value = Lookup(key, Want::Number);
+    return value && !value->isString ? value->intValue : fallback;
+}
+
+std::string SqliteKeyValueStore::GetString(const std::string& key,
+                                           const std::string& fallback) const {
+    std::optional<Value> value = Lookup(key, Want::Text);
+    return value && value->isString ? std::move(value->stringValue) : fallback;
+}
+
+bool SqliteKeyValueStore::HasKey(const std::string& key) const {
+    return Lookup(key, Want::Either).has_value();
+}
+
+std::optional<KeyValueStore::UnreadableEntry> SqliteKeyValueStore::Unreadable(
+    const std::string& key) const {
+    if (_pending.contains(key) || _pendingDeleteAll) {
+        return std::nullopt;
+    }
+    std::optional<Stored> stored = ReadStored(key);
+    if (!stored) {
+        return std::nullopt;
+    }
+    return DescribeUnreadable(stored->type, stored->integer, stored->bytes);
+}
+
+std::string SqliteKeyValueStore::SaveProblem() const {
+    if (_lastError.empty()) {
+        return {};
+    }
+    return "Progress is not being saved (" + _lastError + "); the game keeps trying.";
 }
 
 void SqliteKeyValueStore::SetInt(const std::string& key, int value) {
@@ -507,7 +742,8 @@ void SqliteKeyValueStore::Commit(bool durable) {
         // Logged once per run of failures: a full disk would otherwise log every frame.
         if (_lastError.empty()) {
             spdlog::error(
-                "Cannot save to the progress store {}: {}; the game keeps trying each frame.",
+                "Cannot save to the progress store {}: {}; the game keeps the progress in "
+                "memory and tries again each frame.",
                 _file.string(), failure);
         }
         _lastError = failure;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "engine/storage/KeyValueStore.h"
@@ -30,17 +31,22 @@ public:
     static constexpr std::int32_t kApplicationId = 0x42484F50;
     static constexpr int kSchemaVersion = 1;
 
-    // Opens the store at `file`, creating it when missing. A file that is not a
-    // database, is damaged, belongs to another program or to a newer version is
-    // first moved aside (renamed with a time stamp, never replacing a file) with
-    // one logged warning naming the moved file, and a fresh store is made.
-    // Throws StorageError when the file cannot be opened or created.
+    // Opens the store at `file`, creating it (mode 0600) when missing. A file
+    // that is not a database, is damaged (our stamp without the table of
+    // entries as we make it included) or belongs to another program is first
+    // moved aside (renamed with a time stamp, never replacing a file) with one
+    // logged warning naming the moved file, and a fresh store is made. Throws
+    // StorageError, changing nothing, when `file`, its -wal or its -shm is a
+    // symbolic link or not a regular file, or the file is a newer version's
+    // store; throws StorageError when the store cannot be opened or created, or
+    // when a first write does not commit (a read-only file, a full disk).
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file);
 
     // Opens an existing store for tools, changing nothing on disk: no file is
-    // created, stamped or moved. Returns nullptr when there is no store yet (no
-    // file, or an empty one). Throws StorageError when the file is not a
-    // readable store of this game.
+    // created, stamped or moved, and unreadable values are reported, not kept
+    // aside. Returns nullptr when there is no store yet (no file, or an empty
+    // one). Throws StorageError when the file is not a readable store of this
+    // game, with the same refusals as Open.
     static std::unique_ptr<SqliteKeyValueStore> OpenExisting(const std::filesystem::path& file);
 
     // Writes not yet committed are discarded, as a crash would.
@@ -48,6 +54,15 @@ public:
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
 
+    // A committed value these cannot read (a number out of range, a real
+    // number, NULL, or the other kind than asked for) is reported once per key
+    // with one warning naming the key and the value, kept beside the store as
+    // `<key>-damaged-<YYYYmmdd-HHMMSS>.txt` (see KeepAside), and read as
+    // missing. Get itself reports nothing; a BLOB reads as the text of its bytes.
+    int GetInt(const std::string& key, int fallback = 0) const override;
+    std::string GetString(const std::string& key, const std::string& fallback = {}) const override;
+    bool HasKey(const std::string& key) const override;
+    std::optional<UnreadableEntry> Unreadable(const std::string& key) const override;
     void SetInt(const std::string& key, int value) override;
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
@@ -59,6 +74,7 @@ public:
     void Commit(bool durable = false) override;
     void RequestDurableCommit() override { _durableRequested = true; }
     std::string FilePath() const override { return _file.string(); }
+    std::string SaveProblem() const override;
 
     // Where a file found unusable at Open was moved; empty when none was.
     const std::filesystem::path& MovedAsideFile() const { return _movedAside; }
@@ -68,12 +84,23 @@ public:
 
 private:
     struct Statements;
+    // A committed entry as SQLite holds it: its type, and its integer value or
+    // its bytes (a number's text form for numbers).
+    struct Stored {
+        int type = 0;
+        long long integer = 0;
+        std::string bytes;
+    };
+    // What the caller reads the value as; Any reports nothing.
+    enum class Want { Any, Number, Text, Either };
 
     SqliteKeyValueStore(sqlite3* db, std::filesystem::path file);
     void Prepare();
     void SetSynchronous(bool full);
     bool ApplyPending();
-    std::optional<Value> ReadCommitted(const std::string& key) const;
+    std::optional<Stored> ReadStored(const std::string& key) const;
+    std::optional<Value> Lookup(const std::string& key, Want want) const;
+    void Report(const std::string& key, const Stored& stored, Want want) const;
 
     sqlite3* _db = nullptr;
     std::filesystem::path _file;
@@ -85,6 +112,8 @@ private:
     bool _durableRequested = false;
     bool _synchronousFull = false;
     std::string _lastError;
+    bool _readOnly = false;  // opened by OpenExisting: nothing is written or kept aside
+    mutable std::set<std::string> _reported;
 };
 
 }  // namespace Velmor

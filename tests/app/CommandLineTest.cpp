@@ -14,6 +14,7 @@
 #include "framework/PlayerData.h"
 #include "framework/ProgressStore.h"
 #include "tests/app/BellhopProcess.h"
+#include "tests/engine/storage/PlantedStore.h"
 #include "tests/engine/storage/ScratchFolder.h"
 
 namespace {
@@ -78,9 +79,44 @@ TEST(CommandLine, AForeignStoreIsReportedByShowAndLeftAlone) {
     EXPECT_EQ(data.Entries(), std::vector<std::string>{"progress.db"});
 }
 
+TEST(CommandLine, SaveShowNamesAnUnreadableValueAndKeepsNothingAside) {
+    ScratchFolder data;
+    PlantedStore::Database(data / "progress.db", PlantedStore::OurStamp() +
+                                                     PlantedStore::kEntriesTable +
+                                                     "INSERT INTO entries VALUES ('Money', 12.5);");
+    RunResult shown = RunBellhop({"save", "show", "--data-dir", data.Path().string()});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("\"Money\" = (unreadable: the real number 12.5)"), std::string::npos)
+        << shown.out;
+    EXPECT_EQ(data.Entries(), std::vector<std::string>{"progress.db"});
+}
+
+TEST(CommandLine, ResetWorksOnAStoreOfOursWithABrokenTable) {
+    ScratchFolder data;
+    PlantedStore::Database(data / "progress.db",
+                           PlantedStore::OurStamp() + "CREATE TABLE notes(text);");
+    RunResult shown = RunBellhop({"save", "show", "--data-dir", data.Path().string()});
+    EXPECT_EQ(shown.status, 2);
+    EXPECT_NE(shown.err.find("no table of entries"), std::string::npos) << shown.err;
+
+    RunResult reset = RunBellhop({"save", "reset", "--yes", "--data-dir", data.Path().string()});
+    ASSERT_EQ(reset.status, 0) << reset.err;
+    std::vector<std::string> moved = data.Entries("progress.db.damaged-");
+    ASSERT_EQ(moved.size(), 1u) << "the broken store must be kept aside";
+    EXPECT_NE(reset.err.find(moved[0]), std::string::npos) << reset.err;
+    auto store = Velmor::SqliteKeyValueStore::OpenExisting(data / "progress.db");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->Keys(), std::vector<std::string>{});
+}
+
+// What a row finds in its data folder before the command runs.
+using DataPlant = void (*)(const std::filesystem::path& data);
+
 struct BadUsage {
     const char* name;
     std::vector<std::string> args;
+    DataPlant plant = nullptr;  // set: the command runs on a data folder made by it
+    std::string expected = {};  // a part of the one line on stderr
 };
 
 void PrintTo(const BadUsage& row, std::ostream* out) {
@@ -90,11 +126,33 @@ void PrintTo(const BadUsage& row, std::ostream* out) {
 class CommandLineBadUsage : public ::testing::TestWithParam<BadUsage> {};
 
 TEST_P(CommandLineBadUsage, ExitsWithTwoAndOneLine) {
-    RunResult run = RunBellhop(GetParam().args);
+    ScratchFolder data;
+    std::vector<std::string> args = GetParam().args;
+    if (GetParam().plant) {
+        GetParam().plant(data.Path());
+        args.push_back("--data-dir");
+        args.push_back(data.Path().string());
+    }
+    const std::vector<std::string> before = data.Entries();
+    RunResult run = RunBellhop(args);
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_NE(run.err.find(GetParam().expected), std::string::npos) << run.err;
+    EXPECT_EQ(data.Entries(), before) << "a refused command must change nothing";
 }
+
+void NewerStore(const std::filesystem::path& data) {
+    PlantedStore::Database(data / "progress.db", PlantedStore::OurStamp(2) +
+                                                     PlantedStore::kEntriesTable +
+                                                     "INSERT INTO entries VALUES ('Money', 900);");
+}
+
+void LinkedStore(const std::filesystem::path& data) {
+    std::filesystem::create_symlink("/dev/null", data / "progress.db");
+}
+
+const std::string kNewer = "store version 2; this build reads version 1); nothing was changed";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineBadUsage,
@@ -107,7 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadUsage{"UnknownOption", {"--fly"}},
                       BadUsage{"SaveWithoutCommand", {"save"}},
                       BadUsage{"JsonOnReset", {"save", "reset", "--json"}},
-                      BadUsage{"RunOptionsOnSave", {"save", "show", "--seed", "3"}}),
+                      BadUsage{"RunOptionsOnSave", {"save", "show", "--seed", "3"}},
+                      BadUsage{"ShowOnANewerStore", {"save", "show"}, NewerStore, kNewer},
+                      BadUsage{
+                          "ResetOnANewerStore", {"save", "reset", "--yes"}, NewerStore, kNewer},
+                      BadUsage{"ShowThroughALinkedStore",
+                               {"save", "show"},
+                               LinkedStore,
+                               "progress.db is a symbolic link"},
+                      BadUsage{"ResetThroughALinkedStore",
+                               {"save", "reset", "--yes"},
+                               LinkedStore,
+                               "progress.db is a symbolic link"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, VersionAndHelpSucceed) {

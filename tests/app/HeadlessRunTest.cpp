@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "engine/storage/SqliteKeyValueStore.h"
 #include "tests/app/BellhopProcess.h"
+#include "tests/engine/storage/PlantedStore.h"
 #include "tests/engine/storage/ScratchFolder.h"
 
 namespace Bellhop::Testing {
@@ -110,6 +113,27 @@ TEST(HeadlessRun, TwoRunsWithTheSameSeedEndInTheSameState) {
     EXPECT_EQ(shownA.out, shownB.out);
 }
 
+// Runs the game allowed to write no file past `bytes` (as a full disk would
+// stop it), with the signal that would end it at the limit ignored.
+ProcessResult RunBellhopWithFileLimit(long bytes, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{
+        "sh",
+        "-c",
+        "limit=$1; shift; trap '' XFSZ; exec prlimit --fsize=\"$limit\" -- \"$@\"",
+        "sh",
+        std::to_string(bytes),
+        BELLHOP_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv);
+}
+
+// A store of ours as a game leaves it, with one frame committed.
+void GoodStore(const std::filesystem::path& data) {
+    auto store = Velmor::SqliteKeyValueStore::Open(data / "progress.db");
+    store->SetInt("Money", 35);
+    store->Commit();
+}
+
 struct BadRun {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // written into a fresh folder
@@ -118,6 +142,10 @@ struct BadRun {
     std::string expected;  // a part of the one line on stderr
     // Symbolic links planted in the data folder, to targets with "{dir}".
     std::vector<std::pair<std::string, std::string>> links = {};
+    // What the data folder holds before the run.
+    void (*plant)(const std::filesystem::path& data) = nullptr;
+    bool readOnlyStore = false;  // the planted store is then made read-only
+    long fileSizeLimit = 0;      // set: no file may grow past this many bytes
 };
 
 // Every file below `folder` with its contents.
@@ -157,8 +185,18 @@ TEST_P(HeadlessBadRun, ExitsWithTwoAndOneLineBeforeAnyFrame) {
         environment.push_back(expand(e));
     for (const auto& [link, target] : GetParam().links)
         std::filesystem::create_symlink(expand(target), data / link);
+    if (GetParam().plant)
+        GetParam().plant(data.Path());
+    std::optional<PlantedStore::ReadOnlyFile> readOnly;
+    if (GetParam().readOnlyStore) {
+        readOnly.emplace(data / "progress.db");
+        if (!readOnly->Made())
+            GTEST_SKIP() << PlantedStore::ReadOnlyFile::kCannot;
+    }
     const auto before = Contents(dir.Path());
-    ProcessResult run = RunBellhopProcess(args, environment);
+    ProcessResult run = GetParam().fileSizeLimit
+                            ? RunBellhopWithFileLimit(GetParam().fileSizeLimit, args)
+                            : RunBellhopProcess(args, environment);
     EXPECT_EQ(Contents(dir.Path()), before) << "a refused run wrote outside its data folder";
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_TRUE(run.out.empty()) << "a summary was printed for a refused run: " << run.out;
@@ -227,7 +265,40 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                {},
                "config is a symbolic link",
-               {{"config", "{dir}/elsewhere"}}}),
+               {{"config", "{dir}/elsewhere"}}},
+        BadRun{"LinkedStoreJournal",
+               {},
+               {},
+               {},
+               "progress.db-wal is a symbolic link",
+               {},
+               [](const std::filesystem::path& data) {
+                   GoodStore(data);
+                   std::filesystem::create_symlink(data / "elsewhere", data / "progress.db-wal");
+               }},
+        BadRun{"NewerStore",
+               {},
+               {},
+               {},
+               "store version 3; this build reads version 1); nothing was changed",
+               {},
+               [](const std::filesystem::path& data) {
+                   PlantedStore::Database(data / "progress.db",
+                                          PlantedStore::OurStamp(3) + PlantedStore::kEntriesTable);
+               }},
+        BadRun{"ReadOnlyStore", {}, {}, {}, "the file is read-only", {}, GoodStore, true},
+        // Room for the store's 32 KiB index, not for one frame of its journal.
+        BadRun{"FullDiskAtStart",
+               {},
+               {},
+               {},
+               "cannot save to the progress store",
+               {},
+               [](const std::filesystem::path& data) {
+                   PlantedStore::StoreWithLargePages(data / "progress.db");
+               },
+               false,
+               40000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file the game can play without, with a link planted in its place.
@@ -263,6 +334,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeadlessPlantedLink,
                          ::testing::Values(PlantedLink{"AnalyticsFile", "analytics.jsonl"},
                                            PlantedLink{"LogFile", "state/bellhop.log"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeadlessRun, AStoreThatStopsTakingWritesMidRunIsToldOnceAndEndsWithOne) {
+    ScratchFolder data;
+    PlantedStore::StoreWithLargePages(data / "progress.db");
+    // The start-up check's frame fits; the game's first commit does not.
+    const long limit = PlantedStore::kLargePageFrameBytes * 3 / 2;
+    ProcessResult run = RunBellhopWithFileLimit(
+        limit, {"--headless", "--frames", "30", "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.status, 1) << "a run that lost its progress must not succeed: " << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 1u) << "the run itself went on: " << run.out;
+    const std::string said = "Cannot save to the progress store";
+    const std::size_t first = run.err.find(said);
+    ASSERT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(said, first + 1), std::string::npos) << "said once: " << run.err;
+    EXPECT_NE(run.err.find("uncommitted writes"), std::string::npos) << run.err;
+}
 
 TEST(HeadlessRun, NeedsAFrameCount) {
     ScratchFolder data;

@@ -3,11 +3,13 @@
 #include <set>
 
 #include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/storage/SqliteKeyValueStore.h"
 #include "framework/Base64.h"
 #include "framework/PlayerDataFormat.h"
 #include "framework/ProgressStore.h"
 #include "framework/SaveExtension.h"
 #include "tests/engine/storage/LogCapture.h"
+#include "tests/engine/storage/PlantedStore.h"
 #include "tests/engine/storage/ScratchFolder.h"
 
 namespace {
@@ -59,6 +61,9 @@ TEST_F(ProgressStoreTest, LoadReturnsTheDefaultUntouchedWhenMissing) {
 struct DamagedText {
     const char* name;
     std::string text;
+    // Set: the entry is planted in a real store as this SQL value (`text` is
+    // then what the store holds it as), not written as text.
+    std::string sqlValue = {};
 };
 
 void PrintTo(const DamagedText& row, std::ostream* out) {
@@ -84,13 +89,34 @@ std::string Corrupted(std::size_t keep,
 class ProgressStoreDamaged : public ProgressStoreTest,
                              public ::testing::WithParamInterface<DamagedText> {};
 
+// The entry under "saveKey" as the store holds it, read or not.
+std::string StoredForm(const Velmor::KeyValueStore& store) {
+    if (auto value = store.Get("saveKey")) {
+        return value->isString ? value->stringValue : std::to_string(value->intValue);
+    }
+    auto unreadable = store.Unreadable("saveKey");
+    return unreadable ? unreadable->storedText : "(missing)";
+}
+
 TEST_P(ProgressStoreDamaged, StartsFromTheProgressKeysAndKeepsTheText) {
     const std::string& text = GetParam().text;
-    store.SetString("saveKey", text);
-    store.SetInt("RoomsCount", 3);
-    store.SetInt("Kitchen", 1);
+    std::unique_ptr<Velmor::SqliteKeyValueStore> planted;
+    Velmor::KeyValueStore* target = &store;
+    if (!GetParam().sqlValue.empty()) {
+        PlantedStore::Database(folder / "progress.db",
+                               PlantedStore::OurStamp() + PlantedStore::kEntriesTable +
+                                   "INSERT INTO entries VALUES ('saveKey', " + GetParam().sqlValue +
+                                   ");");
+        planted = Velmor::SqliteKeyValueStore::Open(folder / "progress.db");
+        target = planted.get();
+    } else {
+        store.SetString("saveKey", text);
+    }
+    target->SetInt("RoomsCount", 3);
+    target->SetInt("Kitchen", 1);
+    target->Commit();
 
-    PlayerData loaded = Quorvel::LoadProgress(store, folder.Path());
+    PlayerData loaded = Quorvel::LoadProgress(*target, folder.Path());
 
     PlayerData expected;
     expected.RoomsOpenedCount = 3;
@@ -102,7 +128,7 @@ TEST_P(ProgressStoreDamaged, StartsFromTheProgressKeysAndKeepsTheText) {
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(kept[0].ends_with(".txt")) << kept[0];
     EXPECT_EQ(ScratchFolder::Read(folder / kept[0]), text);
-    EXPECT_EQ(store.GetString("saveKey"), text) << "loading writes nothing back";
+    EXPECT_EQ(StoredForm(*target), text) << "loading writes nothing back";
 
     auto warnings = log.AtLeast(spdlog::level::warn);
     ASSERT_EQ(warnings.size(), 1u) << "exactly one message for a damaged record";
@@ -121,8 +147,26 @@ INSTANTIATE_TEST_SUITE_P(
         // "GuestCollectedCount" spelt with a lower-case g: the first field is not where it must be.
         DamagedText{"WrongFieldName", Corrupted(999, {{75, 'g'}})},
         DamagedText{"MissingEndCode", Corrupted(307)},
-        DamagedText{"OneByteMissingInside", Corrupted(999, {}, 100)}),
+        DamagedText{"OneByteMissingInside", Corrupted(999, {}, 100)},
+        DamagedText{"BinaryBlob", std::string("\x02\0\xff", 3), "x'0200ff'"},
+        DamagedText{"RealNumber", "12.5", "12.5"},
+        DamagedText{"NumberOutOfRange", "10000000000", "10000000000"},
+        DamagedText{"Null", "", "NULL"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressStoreTest, ARecordStoredAsABlobLoadsAsItsText) {
+    PlayerData saved;
+    saved.RoomsOpenedCount = 6;
+    saved.HasEntered = true;
+    PlantedStore::Database(folder / "progress.db",
+                           PlantedStore::OurStamp() + PlantedStore::kEntriesTable +
+                               "INSERT INTO entries VALUES ('saveKey', CAST('" +
+                               Quorvel::EncodeSaveText(saved) + "' AS BLOB));");
+    auto planted = Velmor::SqliteKeyValueStore::Open(folder / "progress.db");
+    EXPECT_EQ(Quorvel::LoadProgress(*planted, folder.Path()), saved);
+    EXPECT_TRUE(log.AtLeast(spdlog::level::warn).empty());
+    EXPECT_TRUE(DamagedFiles().empty());
+}
 
 TEST_F(ProgressStoreTest, AnIntegerUnderTheKeyIsDamagedToo) {
     store.SetInt("saveKey", 12);

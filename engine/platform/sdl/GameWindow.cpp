@@ -18,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Screenshot.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/StickInput.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIPointer.h"
@@ -210,6 +211,12 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     _drawer->DrawWorldLabels(scene, Camera::Main(scene), screen);
     _drawer->DrawCanvases(*_layout, _pointer->Held());
     _drawer->DrawStick(_pointer->Stick());
+    if (const std::string problem = _world.Store().SaveProblem(); !problem.empty()) {
+        const float size = std::max(14.0f, screen.y * 0.028f);
+        UIDrawer::DrawText(*ImGui::GetForegroundDrawList(), _imgui->Bold(), size,
+                           ImVec2(size * 0.6f, screen.y - size * 1.6f), IM_COL32(255, 210, 90, 255),
+                           problem, true);
+    }
     if (_paused) {
         switch (PauseMenu::Draw(*_imgui)) {
             case PauseMenu::Choice::Resume:

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <set>
 
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "tests/engine/storage/LogCapture.h"
+#include "tests/engine/storage/PlantedStore.h"
 #include "tests/engine/storage/ScratchFolder.h"
 
 namespace {
@@ -149,13 +153,25 @@ TEST_F(SqliteKeyValueStoreTest, AnUnstampedDatabaseWithTablesIsForeign) {
     EXPECT_FALSE(store->HasKey("Money"));
 }
 
-TEST_F(SqliteKeyValueStoreTest, ANewerGamesStoreIsMovedAsideNotDowngraded) {
-    MakeDatabase("PRAGMA application_id = " + std::to_string(SqliteKeyValueStore::kApplicationId) +
-                 "; PRAGMA user_version = 2; CREATE TABLE entries(key TEXT PRIMARY KEY, value);");
-    auto store = Open();
-    std::filesystem::path moved = MovedWith("newer");
-    EXPECT_EQ(Pragma(moved, "user_version"), 2) << "the newer file must be kept as it was";
-    EXPECT_EQ(Pragma(file, "user_version"), 1);
+TEST_F(SqliteKeyValueStoreTest, ANewerGamesStoreIsRefusedAndLeftAsItWas) {
+    MakeDatabase(PlantedStore::OurStamp(2) + PlantedStore::kEntriesTable +
+                 "INSERT INTO entries VALUES ('Money', 900);");
+    const std::string before = ScratchFolder::Read(file);
+    for (auto open : {&SqliteKeyValueStore::Open, &SqliteKeyValueStore::OpenExisting}) {
+        try {
+            open(file);
+            ADD_FAILURE() << "a newer game's store must not be opened";
+        } catch (const Velmor::StorageError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("store version 2; this build reads version 1"),
+                      std::string::npos)
+                << message;
+            EXPECT_NE(message.find("nothing was changed"), std::string::npos) << message;
+        }
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"progress.db"})
+        << "nothing may be moved aside or created";
+    EXPECT_EQ(ScratchFolder::Read(file), before);
 }
 
 TEST_F(SqliteKeyValueStoreTest, AStoreLeftByACrashWithItsStampStillInTheJournalIsOurs) {
@@ -228,6 +244,253 @@ TEST_F(SqliteKeyValueStoreTest, AFailedCommitKeepsTheFrameForTheNextOne) {
 TEST_F(SqliteKeyValueStoreTest, AFolderInPlaceOfTheFileIsAnError) {
     std::filesystem::create_directory(file);
     EXPECT_THROW(Open(), Velmor::StorageError);
+}
+
+TEST_F(SqliteKeyValueStoreTest, TheStoreAndItsJournalFilesArePrivate) {
+    // With no umask to help, the modes must come from the store itself.
+    const mode_t previous = umask(0);
+    auto store = Open();
+    umask(previous);
+    store->SetInt("Money", 3);
+    store->Commit();
+    for (const char* name : {"progress.db", "progress.db-wal", "progress.db-shm"}) {
+        ASSERT_TRUE(std::filesystem::exists(folder / name)) << name;
+        EXPECT_EQ(std::filesystem::status(folder / name).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << name;
+    }
+}
+
+TEST_F(SqliteKeyValueStoreTest, ABlobHoldingTextReadsAsThatText) {
+    MakeDatabase(PlantedStore::OurStamp() + PlantedStore::kEntriesTable +
+                 "INSERT INTO entries VALUES ('room-2', CAST('room-2' AS BLOB));");
+    LogCapture log;
+    auto store = Open();
+    EXPECT_EQ(store->GetString("room-2"), "room-2");
+    EXPECT_TRUE(store->HasKey("room-2"));
+    EXPECT_TRUE(log.AtLeast(spdlog::level::warn).empty());
+}
+
+// A file planted in place of one of the store's own.
+struct PlantedLink {
+    const char* name;
+    const char* linkName;
+};
+
+void PrintTo(const PlantedLink& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SqliteKeyValueStorePlantedLink : public SqliteKeyValueStoreTest,
+                                       public ::testing::WithParamInterface<PlantedLink> {};
+
+TEST_P(SqliteKeyValueStorePlantedLink, IsRefusedByNameAndNeverWrittenThrough) {
+    ScratchFolder elsewhere;
+    const std::filesystem::path target = elsewhere / "someone-elses-file";
+    ScratchFolder::Write(target, "");
+    if (std::string(GetParam().linkName) != "progress.db") {
+        Open()->Commit();  // a real store beside the link
+    }
+    const std::filesystem::path link = folder / GetParam().linkName;
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(target, link);
+    const std::vector<std::string> before = folder.Entries();
+
+    for (auto open : {&SqliteKeyValueStore::Open, &SqliteKeyValueStore::OpenExisting}) {
+        try {
+            open(file);
+            ADD_FAILURE() << "a store must not open through a link";
+        } catch (const Velmor::StorageError& e) {
+            EXPECT_NE(std::string(e.what()).find(link.string() + " is a symbolic link"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(ScratchFolder::Read(target), "") << "the link's target was written";
+    EXPECT_EQ(elsewhere.Entries(), std::vector<std::string>{"someone-elses-file"});
+    EXPECT_EQ(folder.Entries(), before) << "nothing may be moved or created";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqliteKeyValueStorePlantedLink,
+                         ::testing::Values(PlantedLink{"Database", "progress.db"},
+                                           PlantedLink{"WriteAheadLog", "progress.db-wal"},
+                                           PlantedLink{"SharedMemoryIndex", "progress.db-shm"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file with our stamp whose table is not the one we make.
+struct BrokenTable {
+    const char* name;
+    std::string sql;
+};
+
+void PrintTo(const BrokenTable& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SqliteKeyValueStoreBrokenTable : public SqliteKeyValueStoreTest,
+                                       public ::testing::WithParamInterface<BrokenTable> {};
+
+TEST_P(SqliteKeyValueStoreBrokenTable, IsADamagedStoreMovedAsideForAFreshOne) {
+    MakeDatabase(PlantedStore::OurStamp() + GetParam().sql);
+    EXPECT_THROW(SqliteKeyValueStore::OpenExisting(file), Velmor::StorageError);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"progress.db"});
+
+    LogCapture log;
+    auto store = Open();
+    std::filesystem::path moved = MovedWith("damaged");
+    EXPECT_EQ(store->MovedAsideFile(), moved);
+    EXPECT_EQ(Pragma(moved, "application_id"), SqliteKeyValueStore::kApplicationId)
+        << "the moved file must be kept as it was";
+    store->SetInt("Money", 5);
+    store->Commit();
+    EXPECT_TRUE(store->LastError().empty()) << store->LastError();
+    auto warnings = log.AtLeast(spdlog::level::warn);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].text.find(moved.string()), std::string::npos) << warnings[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqliteKeyValueStoreBrokenTable,
+    ::testing::Values(BrokenTable{"NoEntriesTable", "CREATE TABLE notes(text);"},
+                      BrokenTable{"EntriesWithOtherColumns",
+                                  "CREATE TABLE entries(name TEXT PRIMARY KEY, data);"},
+                      BrokenTable{"EntriesWithAnExtraColumn",
+                                  "CREATE TABLE entries(key TEXT PRIMARY KEY, value, extra);"},
+                      BrokenTable{"EntriesWithoutAPrimaryKey",
+                                  "CREATE TABLE entries(key, value);"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A committed value that the read asking for it cannot use.
+struct UnreadableValue {
+    const char* name;
+    std::string sqlValue;
+    bool readAsText;        // GetString rather than GetInt
+    std::string shown;      // a part of the warning
+    std::string keptBytes;  // the kept-aside copy
+};
+
+void PrintTo(const UnreadableValue& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SqliteKeyValueStoreUnreadableValue : public SqliteKeyValueStoreTest,
+                                           public ::testing::WithParamInterface<UnreadableValue> {
+protected:
+    int Read(const SqliteKeyValueStore& store) const {
+        return GetParam().readAsText ? (store.GetString("Money", "none") == "none" ? -7 : 0)
+                                     : store.GetInt("Money", -7);
+    }
+    std::vector<std::string> Kept() const { return folder.Entries("Money-damaged-"); }
+};
+
+TEST_P(SqliteKeyValueStoreUnreadableValue, IsReportedOnceKeptAsideAndReadAsMissing) {
+    MakeDatabase(PlantedStore::OurStamp() + PlantedStore::kEntriesTable +
+                 "INSERT INTO entries VALUES ('Money', " + GetParam().sqlValue + ");");
+    LogCapture log;
+    {
+        auto store = Open();
+        EXPECT_EQ(Read(*store), -7) << "an unreadable value must read as missing";
+        EXPECT_EQ(Read(*store), -7);
+        auto warnings = log.AtLeast(spdlog::level::warn);
+        ASSERT_EQ(warnings.size(), 1u) << "one message, however often the key is read";
+        EXPECT_NE(warnings[0].text.find("\"Money\""), std::string::npos) << warnings[0].text;
+        EXPECT_NE(warnings[0].text.find(GetParam().shown), std::string::npos) << warnings[0].text;
+        std::vector<std::string> kept = Kept();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_NE(warnings[0].text.find(kept[0]), std::string::npos) << warnings[0].text;
+        EXPECT_EQ(ScratchFolder::Read(folder / kept[0]), GetParam().keptBytes);
+        EXPECT_EQ(store->Keys(), std::vector<std::string>{"Money"})
+            << "reading must not delete the stored value";
+    }
+    Read(*Open());
+    EXPECT_EQ(Kept().size(), 1u) << "a restart with the same value must not pile up copies";
+
+    auto reader = SqliteKeyValueStore::OpenExisting(file);
+    const std::vector<std::string> before = folder.Entries();
+    EXPECT_EQ(Read(*reader), -7);
+    EXPECT_EQ(folder.Entries(), before) << "a read-only look must keep nothing aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqliteKeyValueStoreUnreadableValue,
+    ::testing::Values(UnreadableValue{"NumberOutOfRange", "10000000000", false,
+                                      "10000000000, out of range", "10000000000"},
+                      UnreadableValue{"RealNumber", "12.5", false, "the real number 12.5", "12.5"},
+                      UnreadableValue{"Blob", "x'00ff41'", false, "a BLOB of 3 bytes (x'00ff41')",
+                                      std::string("\0\xff"
+                                                  "A",
+                                                  3)},
+                      UnreadableValue{"Null", "NULL", false, "NULL", ""},
+                      UnreadableValue{"TextWhereANumberBelongs", "'12' || char(27) || '[2J'", false,
+                                      "the text \"12\\x1b[2J\" where a number belongs",
+                                      "12\x1b[2J"},
+                      UnreadableValue{"LongTextIsCut", "'" + std::string(300, 'y') + "'", false,
+                                      std::string(80, 'y') + "\"... (300 bytes)",
+                                      std::string(300, 'y')},
+                      UnreadableValue{"NumberWhereTextBelongs", "5", true,
+                                      "the number 5 where text belongs", "5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteKeyValueStoreTest, AStoreThatCannotBeWrittenIsRefusedAtStart) {
+    Open()->Commit();
+    PlantedStore::ReadOnlyFile readOnly(file);
+    if (!readOnly.Made()) {
+        GTEST_SKIP() << PlantedStore::ReadOnlyFile::kCannot;
+    }
+    try {
+        Open();
+        ADD_FAILURE() << "a store that takes no writes must not start a game";
+    } catch (const Velmor::StorageError& e) {
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+    }
+}
+
+// Lets this process write no file past its current size (as a full disk
+// would), with the signal that would end it ignored; undone when it goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &_previous);
+        _previousSignal = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = _previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_previous);
+        signal(SIGXFSZ, _previousSignal);
+    }
+
+private:
+    rlimit _previous{};
+    sighandler_t _previousSignal = nullptr;
+};
+
+TEST_F(SqliteKeyValueStoreTest, ADiskThatFillsMidRunKeepsTheWritesAndRetriesUntilTheyCommit) {
+    auto store = Open();
+    store->SetInt("Money", 1);
+    store->Commit();
+    LogCapture log;
+    {
+        FileSizeLimit full(std::filesystem::file_size(file.string() + "-wal"));
+        store->SetString("room-1", std::string(20000, 'r'));
+        store->SetInt("Money", 2);
+        for (int frame = 0; frame < 3; ++frame) {
+            store->Commit();
+        }
+        EXPECT_FALSE(store->LastError().empty()) << "a full disk must be reported";
+        EXPECT_TRUE(store->HasPendingWrites()) << "the frame's writes must be kept";
+        EXPECT_FALSE(store->SaveProblem().empty()) << "the player must be told";
+        EXPECT_EQ(store->GetInt("Money"), 2) << "reads must still see the kept writes";
+    }
+    EXPECT_EQ(log.AtLeast(spdlog::level::err).size(), 1u) << "said once, not every frame";
+    store->Commit();
+    EXPECT_TRUE(store->LastError().empty()) << store->LastError();
+    EXPECT_TRUE(store->SaveProblem().empty());
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("Money"), 2);
+    EXPECT_EQ(reopened->GetString("room-1").size(), 20000u);
 }
 
 }  // namespace
