@@ -139,7 +139,10 @@ TEST_P(CommandLineBadUsage, ExitsWithTwoAndOneLine) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_NE(run.err.find(GetParam().expected), std::string::npos) << run.err;
-    EXPECT_EQ(data.Entries(), before) << "a refused command must change nothing";
+    // `save reset` takes the folder's lock first, and the lock file stays (it holds no data).
+    std::vector<std::string> after = data.Entries();
+    std::erase(after, "bellhop.lock");
+    EXPECT_EQ(after, before) << "a refused command must change nothing";
 }
 
 void NewerStore(const std::filesystem::path& data) {
