@@ -5,7 +5,7 @@ from hotel_pieces import box_floor, cell_walls, localize, solid, trigger_box, wa
 from hotel_plan import (AVATAR_START, DOOR, ENTRANCE, EXIT, FLOOR_TOP, HALL, HALL_NORTH_GAP, QUEUE_X,
                         WALL_T)
 from hotel_prices import (CLEANER_PRICE, HALL_PRICE, HOST_PRICE, INGOTS, KITCHEN_PRICE, RESTROOM_PRICE,
-                          WAITER_PRICE)
+                          WAITER_PRICE, price_tag)
 from hotel_rooms import room_instance
 from scene_json import comp, label, mesh, node, r
 
@@ -56,7 +56,7 @@ def hall():
         node("Pad", (0, 0.006, 0), [mesh(model="BuyPad")]),
         node("TweenPoint", (0, 1.3, 0), [
             mesh(model="Padlock"),
-            label(str(HALL_PRICE), offset=(0, 0.85, 0), icon="Coin", font=30, background=[0.1, 0.35, 0.18, 0.8]),
+            *price_tag("Hotel/Hall/HallBuyPoint", "HallRoomComponent"),
         ]),
     ])
     decor = node("Decor", children=[
@@ -117,7 +117,7 @@ def service_area(name, x0, x1, z0, z1, door_side, door_z, locked_floor, owned_fl
             node("Pad", (0, 0.006, 0), [mesh(model="BuyPad")]),
             node("Lock", (0, 1.3, 0), [
                 mesh(model="Padlock"),
-                label(str(price), offset=(0, 0.85, 0), icon="Coin", font=30, background=[0.1, 0.35, 0.18, 0.8]),
+                *price_tag(text=str(price)),
             ]),
         ]),
         node("Sign", ((x0 + x1) / 2, 0, (z0 + z1) / 2 + 1.5),

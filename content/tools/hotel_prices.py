@@ -1,4 +1,7 @@
-"""What everything costs (see content/README.md for why these numbers)."""
+"""What everything costs (see content/README.md for why these numbers), and the
+price tags shown over what is for sale."""
+
+from scene_json import comp, label
 
 PRICES = {
     "ROOM_1": 10, "ROOM_2": 60, "ROOM_3": 100, "ROOM_4": 140,
@@ -11,3 +14,13 @@ HOST_PRICE, WAITER_PRICE, CLEANER_PRICE = 300, 400, 500
 HALL_PRICE = 40
 # The pile pays exactly for the hall and ROOM_1.
 INGOTS = 50
+
+
+def price_tag(priced_path=None, priced_type=None, text=None):
+    """The padlock's price label. With `priced_path` the label shows the price authored on
+    that object's `priced_type` (a PriceLabel reads it), so the two cannot differ; `text`
+    serves only what has no priced component yet."""
+    tag = [label(text, offset=(0, 0.85, 0), icon="Coin", font=30, background=[0.1, 0.35, 0.18, 0.8])]
+    if priced_path:
+        tag.append(comp("PriceLabel", _priced={"path": priced_path, "component": priced_type}))
+    return tag

@@ -2,7 +2,7 @@
 
 from hotel_pieces import cell_walls, trigger_box
 from hotel_plan import DOOR, FLOOR_TOP, WALL_T
-from hotel_prices import PRICES
+from hotel_prices import PRICES, price_tag
 from scene_json import comp, label, mesh, node
 
 
@@ -87,7 +87,7 @@ def room_template(name, door, depth, width, offset=(0, 0, 0)):
         s["components"][0]["fields"]["material"] = "FloorLocked"
     lock = node("Lock", (ox, 1.3, oz), [
         mesh(model="Padlock"),
-        label("0", offset=(0, 0.85, 0), icon="Coin", font=30, background=[0.1, 0.35, 0.18, 0.8]),
+        *price_tag(root, "LivingRoom"),
     ], children=[
         node("Pad", (0, -1.3 + 0.004, 0), [mesh(model="BuyPad")]),
     ])
@@ -122,5 +122,4 @@ def room_instance(obj_name, template, room_id, position):
     price = PRICES[room_id]
     return node(obj_name, position, template=template, overrides=[
         {"component": "LivingRoom", "fields": {"_id": room_id, "_price": price}},
-        {"path": "BuyArea/Lock", "component": "WorldLabel", "fields": {"text": str(price)}},
     ])

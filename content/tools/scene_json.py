@@ -74,7 +74,10 @@ def mesh(primitive=None, model=None, material=None, color=None, offset=None, siz
 
 
 def label(text, offset=(0, 2, 0), icon=None, font=26, text_color=None, background=None):
-    f = {"offset": list(offset), "text": text}
+    """A WorldLabel; text None leaves it to a component that fills it (a PriceLabel)."""
+    f = {"offset": list(offset)}
+    if text is not None:
+        f["text"] = text
     if icon:
         f["icon"] = icon
     if font != 26:
