@@ -22,7 +22,8 @@ def systems(hall_walls):
     return [
         node("UIManager", components=[comp("UIManager")]),
         node("GameUIScreen", template="templates/GameUIScreen.json"),
-        node("Bootstrap", components=[comp("GameConfig"), comp("Bootstrap")]),
+        # The drawers of the live records (F3 under --dev) start after the Bootstrap.
+        node("Bootstrap", components=[comp("GameConfig"), comp("Bootstrap"), comp("DatasDrawer")]),
         node("Installers", components=[
             comp("GameStateInstaller", useArray=True, gameStatesOrder=["Loading", "Game"]),
             comp("PlayerDataInstaller"),

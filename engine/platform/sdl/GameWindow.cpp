@@ -21,6 +21,7 @@
 #include "engine/ui/StickInput.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIPointer.h"
+#include "engine/ui/imgui/DebugView.h"
 #include "engine/ui/imgui/ImGuiLayer.h"
 #include "engine/ui/imgui/PauseMenu.h"
 #include "engine/ui/imgui/UIDrawer.h"
@@ -90,6 +91,10 @@ void GameWindow::HandleKey(int scancode, bool down, bool repeat) {
     }
     if (down && !repeat && key == Key::Escape) {
         SetPaused(!_paused);
+        return;
+    }
+    if (down && !repeat && key == Key::F3 && _world.GetPlatform().DeveloperMode()) {
+        _debugView = !_debugView;
         return;
     }
     HeadlessKeyboard* keys = _world.GetPlatform().KeyboardDriver();
@@ -210,6 +215,8 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     _drawer->DrawWorldLabels(scene, Camera::Main(scene), screen);
     _drawer->DrawCanvases(*_layout, _pointer->Held());
     _drawer->DrawStick(_pointer->Stick());
+    if (_debugView)
+        DebugView::Draw(*_imgui, scene, _world.Store());
     if (_paused) {
         switch (PauseMenu::Draw(*_imgui)) {
             case PauseMenu::Choice::Resume:
