@@ -13,7 +13,7 @@ RESTROOM_PRICE = 180
 HOST_PRICE, WAITER_PRICE, CLEANER_PRICE = 300, 400, 500
 HALL_PRICE = 40
 # The pile pays exactly for the hall and ROOM_1.
-INGOTS = 50
+INGOTS = HALL_PRICE + PRICES["ROOM_1"]
 
 
 def price_tag(priced_path=None, priced_type=None, text=None):
