@@ -225,8 +225,10 @@ TEST_F(HotelSceneTest, ANewHotelOpensWithThePileTheHallAndEveryRoomForSale) {
     const auto* hall = world.GetScene().Find<HallRoomComponent>();
     ASSERT_NE(hall, nullptr);
     EXPECT_EQ(hall->GetPrice(), 40) << "the hall costs 40 ingots";
-    EXPECT_EQ(Object("Hotel/Hall/HallBuyPoint/TweenPoint").GetComponent<Velmor::WorldLabel>()->GetText(),
-              "40");
+    const auto* hallPrice =
+        Object("Hotel/Hall/HallBuyPoint/TweenPoint").GetComponent<Velmor::WorldLabel>();
+    ASSERT_NE(hallPrice, nullptr);
+    EXPECT_EQ(hallPrice->GetText(), "40") << "the hall's label shows its price";
     EXPECT_EQ(static_cast<int>(pile->MoneyPacks().size()),
               hall->GetPrice() + Room(Quorvel::kFirstRoomId).Price())
         << "the pile pays exactly for the hall and the first room";

@@ -87,8 +87,8 @@ TEST_F(LivingRoomTest, ThePriceLabelShowsTheRoomsAuthoredPrice) {
     scene().EndBatch();
     EXPECT_EQ(text.GetText(), "75");
 
-    for (Velmor::Component* wrong : {static_cast<Velmor::Component*>(&text),
-                                     static_cast<Velmor::Component*>(nullptr)}) {
+    for (Velmor::Component* wrong :
+         {static_cast<Velmor::Component*>(&text), static_cast<Velmor::Component*>(nullptr)}) {
         SetAuthoredRef(price, "_priced", wrong);
         EXPECT_EQ(price.Type()->validate(price).rfind("_priced: ", 0), 0u)
             << price.Type()->validate(price);

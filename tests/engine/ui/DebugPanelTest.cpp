@@ -11,8 +11,9 @@ TEST(DebugPanelTest, StoreRowsListEveryKeyInOrderWithStringsQuoted) {
     store.SetInt("StackDone", -1);
     store.SetString("ROOM_1", "ROOM_1");
     store.SetInt("Money", 35);
-    EXPECT_EQ(StoreRows(store), (std::vector<DebugRow>{
-                                    {"Money", "35"}, {"ROOM_1", "\"ROOM_1\""}, {"StackDone", "-1"}}));
+    EXPECT_EQ(
+        StoreRows(store),
+        (std::vector<DebugRow>{{"Money", "35"}, {"ROOM_1", "\"ROOM_1\""}, {"StackDone", "-1"}}));
 }
 
 }  // namespace
