@@ -10,6 +10,7 @@ find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 # Recast/Detour ship neither a CMake config nor a pkg-config file on Debian 12.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
@@ -32,5 +33,6 @@ add_library(bellhop::libs ALIAS bellhop_libs)
 
 add_library(bellhop_window_libs INTERFACE)
 target_include_directories(bellhop_window_libs SYSTEM INTERFACE ${STB_INCLUDE_DIR})
-target_link_libraries(bellhop_window_libs INTERFACE PkgConfig::IMGUI PkgConfig::SDL2 PkgConfig::EPOXY)
+target_link_libraries(bellhop_window_libs INTERFACE PkgConfig::IMGUI PkgConfig::SDL2 PkgConfig::EPOXY
+  PkgConfig::FONTCONFIG)
 add_library(bellhop::window_libs ALIAS bellhop_window_libs)

@@ -1,6 +1,5 @@
 #include "economy/HallRoomComponent.h"
 
-#include "economy/EconomyKeys.h"
 #include "economy/OneShotEffect.h"
 #include "economy/WallMaterials.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "framework/StoreKeys.h"
 
 namespace Bellhop {
 
@@ -29,7 +29,7 @@ std::string HallRoomComponent::Validate(const HallRoomComponent& hall) {
 }
 
 void HallRoomComponent::Start() {
-    if (GetWorld().Store().GetInt(kStackDoneKey) != kStackFinished)
+    if (GetWorld().Store().GetInt(Quorvel::kStackDoneKey) != Quorvel::kStackFinished)
         return;
     if (Velmor::GameObject* cleaner = _cleanerObject.Get())
         cleaner->SetActive(true);
@@ -43,7 +43,7 @@ Velmor::Transform& HallRoomComponent::GetTweenPoint() {
 
 void HallRoomComponent::BuyRoom() {
     WallMaterials::Apply(_walls, _activeMaterial);
-    GetWorld().Store().SetInt(kFirstOpenKey, 1);
+    GetWorld().Store().SetInt(Quorvel::kFirstOpenKey, 1);
     if (Velmor::GameObject* cleaner = _cleanerObject.Get())
         cleaner->SetActive(true);
     OneShotEffect::Spawn(GetScene(), _confettiVFX.Get(), GetTweenPoint().Position());

@@ -1,6 +1,5 @@
 #include "economy/HotelPartsUnlockingSystem.h"
 
-#include "economy/EconomyKeys.h"
 #include "economy/LivingRoom.h"
 #include "economy/OneShotEffect.h"
 #include "economy/PartToUnlock.h"
@@ -12,9 +11,9 @@
 #include "engine/platform/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "framework/Bootstrap.h"
+#include "framework/StoreKeys.h"
 #include "framework/signals/HotelPartOpenSignal.h"
 #include "framework/signals/UpdateUISignal.h"
-#include "player/StackContainer.h"
 
 namespace Bellhop {
 
@@ -27,7 +26,7 @@ void HotelPartsUnlockingSystem::Describe(Velmor::TypeBuilder<HotelPartsUnlocking
 }
 
 std::string HotelPartsUnlockingSystem::PartKey(std::int32_t i) {
-    return kPartKeyPrefix + std::to_string(i);
+    return Quorvel::kPartKeyPrefix + std::to_string(i);
 }
 
 void HotelPartsUnlockingSystem::OnInit() {
@@ -80,9 +79,9 @@ void HotelPartsUnlockingSystem::UnlockPart(std::int32_t i, bool startUnlock) {
 
     Velmor::KeyValueStore& store = GetWorld().Store();
     if (i == 1) {
-        store.SetInt(StackContainer::kStackMaximumKey, kSecondPartStackMaximum);
+        store.SetInt(Quorvel::kStackMaximumKey, kSecondPartStackMaximum);
     } else if (i == 0) {
-        store.SetInt(StackContainer::kStackMaximumKey, kFirstPartStackMaximum);
+        store.SetInt(Quorvel::kStackMaximumKey, kFirstPartStackMaximum);
     }
     Velmor::SignalBus::Get<Quorvel::UpdateUISignal>().Dispatch();
     store.SetInt(PartKey(i), 1);

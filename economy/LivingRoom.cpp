@@ -1,12 +1,12 @@
 #include "economy/LivingRoom.h"
 
-#include "economy/EconomyKeys.h"
 #include "economy/GuestEntertainment.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "framework/StoreKeys.h"
 #include "framework/signals/GetFirstGuestSignal.h"
 #include "framework/signals/GetFirstRoomSignal.h"
 
@@ -67,7 +67,7 @@ Velmor::Transform& LivingRoom::GetTweenPoint() {
 void LivingRoom::BuyRoom() {
     Velmor::SignalBus::Get<Quorvel::GetFirstRoomSignal>().Dispatch(Velmor::Ref<LivingRoom>(this));
     Velmor::SignalBus::Get<Quorvel::GetFirstGuestSignal>().Dispatch();
-    GetWorld().Store().SetInt(kStackDoneKey, kStackFinished);
+    GetWorld().Store().SetInt(Quorvel::kStackDoneKey, Quorvel::kStackFinished);
 }
 
 }  // namespace Bellhop

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "economy/EconomyKeys.h"
 #include "economy/HallRoomComponent.h"
 #include "economy/IStackBuyable.h"
 #include "economy/LivingRoom.h"
@@ -19,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "framework/StoreKeys.h"
 #include "framework/signals/SetPointerTargetSignal.h"
 #include "player/OnTriggerListenerComponent.h"
 #include "player/PeopleProgressBar.h"
@@ -92,16 +92,16 @@ void MoneyStackingSystem::OnInit() {
     _canCollect = true;
 
     Velmor::KeyValueStore& store = GetWorld().Store();
-    if (!store.HasKey(kStackDoneKey))
-        store.SetInt(kStackDoneKey, kStackUntouched);
-    if (store.GetInt(kStackDoneKey) == kStackCarried)
+    if (!store.HasKey(Quorvel::kStackDoneKey))
+        store.SetInt(Quorvel::kStackDoneKey, Quorvel::kStackUntouched);
+    if (store.GetInt(Quorvel::kStackDoneKey) == Quorvel::kStackCarried)
         RestartIngotPhase();
-    if (store.GetInt(kStackDoneKey) == kStackFinished)
+    if (store.GetInt(Quorvel::kStackDoneKey) == Quorvel::kStackFinished)
         ApplyAfterTutorialLook();
 
     if (!player || !player->TutorialIsCompleted)
         SetPeopleProgressBarShown(false);
-    if (store.HasKey(kFirstOpenKey))
+    if (store.HasKey(Quorvel::kFirstOpenKey))
         SetPeopleProgressBarShown(true);
 }
 
@@ -111,8 +111,8 @@ void MoneyStackingSystem::RestartIngotPhase() {
     if (PlayerWalletComponent* wallet = Wallet())
         wallet->WithdrawMoney(wallet->GetCurrentMoney());
     Velmor::KeyValueStore& store = GetWorld().Store();
-    store.DeleteKey(kFirstOpenKey);
-    store.SetInt(kStackDoneKey, kStackUntouched);
+    store.DeleteKey(Quorvel::kFirstOpenKey);
+    store.SetInt(Quorvel::kStackDoneKey, Quorvel::kStackUntouched);
 }
 
 void MoneyStackingSystem::ApplyAfterTutorialLook() {
@@ -138,11 +138,11 @@ void MoneyStackingSystem::SetPeopleProgressBarShown(bool shown) {
 
 void MoneyStackingSystem::StartCollecting(Velmor::GameObject& /*self*/, Velmor::GameObject& other) {
     Velmor::KeyValueStore& store = GetWorld().Store();
-    if (store.GetInt(kStackDoneKey) > kStackCarried)
+    if (store.GetInt(Quorvel::kStackDoneKey) > Quorvel::kStackCarried)
         return;
 
     if (auto* pile = other.GetComponent<MoneyStackComponent>()) {
-        store.SetInt(kStackDoneKey, kStackCarried);
+        store.SetInt(Quorvel::kStackDoneKey, Quorvel::kStackCarried);
         StartRoutine(Collect(Velmor::Ref<MoneyStackComponent>(pile), pile->MoneyPacks()));
     }
     if (auto* buyable = other.GetComponent<IStackBuyable>()) {
@@ -222,7 +222,7 @@ bool MoneyStackingSystem::PaysWithIngots(const Velmor::Component& buyable) const
     // The first room only after the hall, so the tutorial keeps its order and
     // the ingots never pay for a room the wallet should buy.
     const auto* room = dynamic_cast<const LivingRoom*>(&buyable);
-    return room && room->ID() == kFirstRoomId && _proccesStep > 0;
+    return room && room->ID() == Quorvel::kFirstRoomId && _proccesStep > 0;
 }
 
 Velmor::Routine MoneyStackingSystem::RemoveGoldIngots(Velmor::Ref<Velmor::GameObject> pointToSell,
@@ -276,7 +276,7 @@ Velmor::Routine MoneyStackingSystem::RemoveGoldIngots(Velmor::Ref<Velmor::GameOb
 
     if (_proccesStep == 0) {
         for (LivingRoom* room : GetScene().FindAll<LivingRoom>()) {
-            if (room->ID() != kFirstRoomId)
+            if (room->ID() != Quorvel::kFirstRoomId)
                 continue;
             Velmor::GameObject* lock = room->Lock();
             Velmor::Transform* area = lock ? lock->GetTransform().Parent() : nullptr;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "economy/EconomyKeys.h"
 #include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "framework/StoreKeys.h"
 #include "framework/signals/UpdateUISignal.h"
 
 namespace Bellhop {
@@ -15,8 +15,8 @@ VELMOR_REGISTER_COMPONENT(PlayerWalletComponent);
 
 void PlayerWalletComponent::Start() {
     Velmor::KeyValueStore& store = GetWorld().Store();
-    if (!store.HasKey(kMoneyKey))
-        store.SetInt(kMoneyKey, 0);
+    if (!store.HasKey(Quorvel::kMoneyKey))
+        store.SetInt(Quorvel::kMoneyKey, 0);
 }
 
 namespace {
@@ -32,7 +32,8 @@ int Saturated(long long value) {
 
 void PlayerWalletComponent::AddMoney(int amount) {
     Velmor::KeyValueStore& store = GetWorld().Store();
-    store.SetInt(kMoneyKey, Saturated(static_cast<long long>(store.GetInt(kMoneyKey)) + amount));
+    store.SetInt(Quorvel::kMoneyKey,
+                 Saturated(static_cast<long long>(store.GetInt(Quorvel::kMoneyKey)) + amount));
     Velmor::SignalBus::Get<Quorvel::UpdateUISignal>().Dispatch();
 }
 
@@ -40,7 +41,8 @@ void PlayerWalletComponent::WithdrawMoney(int amount) {
     if (!CanWithdraw(amount))
         return;
     Velmor::KeyValueStore& store = GetWorld().Store();
-    store.SetInt(kMoneyKey, Saturated(static_cast<long long>(store.GetInt(kMoneyKey)) - amount));
+    store.SetInt(Quorvel::kMoneyKey,
+                 Saturated(static_cast<long long>(store.GetInt(Quorvel::kMoneyKey)) - amount));
     Velmor::SignalBus::Get<Quorvel::UpdateUISignal>().Dispatch();
 }
 
@@ -50,11 +52,11 @@ bool PlayerWalletComponent::CanWithdraw(int amount) const {
 }
 
 int PlayerWalletComponent::GetCurrentMoney() const {
-    return GetWorld().Store().GetInt(kMoneyKey);
+    return GetWorld().Store().GetInt(Quorvel::kMoneyKey);
 }
 
 bool PlayerWalletComponent::PurchasesOpen() const {
-    return GetWorld().Store().GetInt(kStackDoneKey) == kStackFinished;
+    return GetWorld().Store().GetInt(Quorvel::kStackDoneKey) == Quorvel::kStackFinished;
 }
 
 bool PlayerWalletComponent::CanPurchase(int price) const {

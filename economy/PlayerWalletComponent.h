@@ -12,8 +12,6 @@ namespace Bellhop {
 // and hold no reference. Main thread only.
 class PlayerWalletComponent : public Velmor::Component {
 public:
-    static constexpr const char* kMoneyKey = "Money";
-
     // Adds `amount` (not checked; no caller passes a negative one).
     void AddMoney(int amount);
     // Takes `amount` only when the balance stays >= 0; otherwise does nothing.

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "economy/EconomyKeys.h"
 #include "economy/LivingRoom.h"
 #include "economy/OneShotEffect.h"
 #include "economy/PlayerWalletComponent.h"
@@ -15,6 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "framework/Bootstrap.h"
+#include "framework/StoreKeys.h"
 #include "framework/signals/GetFirstRoomSignal.h"
 #include "framework/signals/HotelPartOpenSignal.h"
 #include "player/OnTriggerListenerComponent.h"
@@ -49,8 +49,8 @@ void RoomBuyingSystem::OnInit() {
     }
 
     Velmor::KeyValueStore& store = GetWorld().Store();
-    if (!store.HasKey(kRoomsCountKey))
-        store.SetInt(kRoomsCountKey, player ? player->RoomsOpenedCount : 0);
+    if (!store.HasKey(Quorvel::kRoomsCountKey))
+        store.SetInt(Quorvel::kRoomsCountKey, player ? player->RoomsOpenedCount : 0);
     RoomChecker();
 
     relay->OnTriggerEnterEvent.Subscribe([self = Velmor::Ref<RoomBuyingSystem>(this)](
@@ -89,7 +89,7 @@ void RoomBuyingSystem::RoomChecker() {
 
 void RoomBuyingSystem::BuyRoom(Velmor::GameObject& /*self*/, Velmor::GameObject& other) {
     LivingRoom* room = other.GetComponent<LivingRoom>();
-    if (!room || room->ID().empty() || room->ID() == kFirstRoomId || room->OpenedOnStart())
+    if (!room || room->ID().empty() || room->ID() == Quorvel::kFirstRoomId || room->OpenedOnStart())
         return;
     Velmor::KeyValueStore& store = GetWorld().Store();
     if (store.HasKey(room->ID()))
@@ -102,7 +102,7 @@ void RoomBuyingSystem::BuyRoom(Velmor::GameObject& /*self*/, Velmor::GameObject&
     platform.GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
     const int roomsOpened = ++player->RoomsOpenedCount;
     AnalyticsEvents::Send(AnalyticsEvents::UnlockRoom(roomsOpened));
-    store.SetInt(kRoomsCountKey, roomsOpened);
+    store.SetInt(Quorvel::kRoomsCountKey, roomsOpened);
     Quorvel::Bootstrap::SaveGame();
     wallet->WithdrawMoney(room->Price());
     ActivateRoom(*room);

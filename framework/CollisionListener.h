@@ -10,10 +10,11 @@ class Collider;
 
 namespace Quorvel {
 
-// Forwards this object's contacts as events carrying the other object's
-// transform. The engine reports trigger contacts only (solid colliders push
-// each other silently), so the collision events stay quiet until it reports
-// collisions too.
+// Forwards this object's trigger contacts as events carrying the other
+// object's transform, raised after the physics step that found them.
+// CollisionEnterEvent and CollisionExitEvent never come from this engine: it
+// reports trigger contacts only (solid colliders push each other without a
+// callback). They stay for code written against the whole framework.
 class CollisionListener : public Velmor::Component {
 public:
     Event<Velmor::Transform&> CollisionEnterEvent;

@@ -5,13 +5,11 @@
 #include "engine/platform/Log.h"
 #include "engine/storage/KeptAside.h"
 #include "framework/SaveExtension.h"
+#include "framework/StoreKeys.h"
 
 namespace Quorvel {
 namespace {
 
-constexpr const char* kRoomsCountKey = "RoomsCount";
-constexpr const char* kKitchenKey = "Kitchen";
-constexpr const char* kRestroomKey = "Restroom";
 constexpr const char* kDamagedStem = "saveKey-damaged";
 
 }  // namespace

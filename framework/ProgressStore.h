@@ -4,13 +4,11 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "framework/PlayerData.h"
+#include "framework/StoreKeys.h"
 
 // Loading and saving the progress record as the game does it at start-up and at
 // the save points.
 namespace Quorvel {
-
-// The store key of the progress record; the key is this very text.
-inline constexpr const char* kSaveKey = "saveKey";
 
 // What a damaged record is replaced with: a default record carrying what the
 // store's own progress keys still say ("RoomsCount", "Kitchen", "Restroom"), so

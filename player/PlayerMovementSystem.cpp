@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "economy/EconomyKeys.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/KeyValueStore.h"
+#include "framework/StoreKeys.h"
 #include "player/PlayerComponent.h"
 
 namespace Bellhop {
@@ -61,8 +61,9 @@ bool PlayerMovementSystem::CarriesSomething(const PlayerComponent& avatar) const
     if (player && player->GuestCollectedCount > 0)
         return true;
     // A missing key is an untouched pile: nothing is carried before the pile is.
-    const int stackDone = GetWorld().Store().GetInt(kStackDoneKey, kStackUntouched);
-    if (stackDone != kStackFinished && stackDone != kStackUntouched)
+    const int stackDone =
+        GetWorld().Store().GetInt(Quorvel::kStackDoneKey, Quorvel::kStackUntouched);
+    if (stackDone != Quorvel::kStackFinished && stackDone != Quorvel::kStackUntouched)
         return true;
     return avatar.CurrentFood() != nullptr;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "framework/StoreKeys.h"
 #include "framework/signals/UpdateUISignal.h"
 #include "player/PlayerComponent.h"
 
@@ -16,17 +17,17 @@ void StackContainer::Awake() {
     if (player && player->CurrentGuest())
         return;
     Velmor::KeyValueStore& store = GetWorld().Store();
-    if (!store.HasKey(kStackMaximumKey))
-        store.SetInt(kStackMaximumKey, kFirstLaunchMaximum);
-    store.SetInt(kStackCountKey, 0);
+    if (!store.HasKey(Quorvel::kStackMaximumKey))
+        store.SetInt(Quorvel::kStackMaximumKey, kFirstLaunchMaximum);
+    store.SetInt(Quorvel::kStackCountKey, 0);
 }
 
 int StackContainer::GetStackMaximum() const {
-    return GetWorld().Store().GetInt(kStackMaximumKey);
+    return GetWorld().Store().GetInt(Quorvel::kStackMaximumKey);
 }
 
 int StackContainer::GetCurrentStackCount() const {
-    return GetWorld().Store().GetInt(kStackCountKey);
+    return GetWorld().Store().GetInt(Quorvel::kStackCountKey);
 }
 
 bool StackContainer::IsMaximum() const {
@@ -37,7 +38,7 @@ void StackContainer::AddStackCount() {
     const int count = GetCurrentStackCount();
     if (count >= GetStackMaximum())
         return;
-    GetWorld().Store().SetInt(kStackCountKey, count + 1);
+    GetWorld().Store().SetInt(Quorvel::kStackCountKey, count + 1);
     Velmor::SignalBus::Get<Quorvel::UpdateUISignal>().Dispatch();
 }
 
@@ -45,7 +46,7 @@ void StackContainer::DecreaseStackCount() {
     const int count = GetCurrentStackCount();
     if (count - 1 < 0)
         return;
-    GetWorld().Store().SetInt(kStackCountKey, count - 1);
+    GetWorld().Store().SetInt(Quorvel::kStackCountKey, count - 1);
     Velmor::SignalBus::Get<Quorvel::UpdateUISignal>().Dispatch();
 }
 

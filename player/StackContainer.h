@@ -16,8 +16,6 @@ namespace Bellhop {
 // it by a scene-wide lookup. Main thread only.
 class StackContainer : public Velmor::Component {
 public:
-    static constexpr const char* kStackCountKey = "StackCount";
-    static constexpr const char* kStackMaximumKey = "StackMaximum";
     static constexpr int kFirstLaunchMaximum = 1;
 
     int GetStackMaximum() const;

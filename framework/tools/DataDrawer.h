@@ -5,14 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/ui/DebugPanel.h"
 
 namespace Quorvel::Tools {
 
 // Shows a live record to a developer. The drawer only holds the record and
-// lists its fields as text; the window's debug view draws the lines.
+// lists its fields as text; the window's debug view (F3 under --dev) draws
+// them as a panel titled with the drawer object's name.
 template <class T>
-class DataDrawer : public Velmor::Component {
+class DataDrawer : public Velmor::DebugPanel {
 public:
     using Line = std::pair<std::string, std::string>;
 
@@ -21,6 +22,13 @@ public:
 
     // Field name and value, in the record's order; empty without a record.
     std::vector<Line> Lines() const { return _data ? Describe(*_data) : std::vector<Line>{}; }
+
+    std::vector<Velmor::DebugRow> Rows() const override {
+        std::vector<Velmor::DebugRow> rows;
+        for (auto& [name, value] : Lines())
+            rows.push_back({std::move(name), std::move(value)});
+        return rows;
+    }
 
 protected:
     virtual std::vector<Line> Describe(const T& data) const = 0;

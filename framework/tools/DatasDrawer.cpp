@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "framework/Bootstrap.h"
 #include "framework/tools/GameDataDrawer.h"
 #include "framework/tools/PlayerDataDrawer.h"
@@ -35,6 +37,8 @@ void AddDrawer(DatasDrawer& owner, const char* name) {
 }  // namespace
 
 void DatasDrawer::Start() {
+    if (!GetWorld().GetPlatform().DeveloperMode())
+        return;
     AddDrawer<PlayerDataDrawer, PlayerData>(*this, "PlayerData");
     AddDrawer<GameDataDrawer, GameData>(*this, "GameData");
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "economy/EconomyKeys.h"
 #include "economy/HallRoomComponent.h"
 #include "economy/LivingRoom.h"
 #include "economy/MoneyStackComponent.h"
@@ -29,10 +28,10 @@
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/ui/WorldLabel.h"
 #include "framework/Bootstrap.h"
+#include "framework/StoreKeys.h"
 #include "framework/UIManager.h"
 #include "framework/signals/HotelPartOpenSignal.h"
 #include "player/PlayerComponent.h"
-#include "player/StackContainer.h"
 #include "tests/app/BellhopProcess.h"
 #include "tests/engine/storage/ScratchFolder.h"
 
@@ -217,17 +216,21 @@ protected:
 TEST_F(HotelSceneTest, ANewHotelOpensWithThePileTheHallAndEveryRoomForSale) {
     Launch();
 
-    EXPECT_EQ(store.GetInt(kStackDoneKey), kStackUntouched);
+    EXPECT_EQ(store.GetInt(Quorvel::kStackDoneKey), Quorvel::kStackUntouched);
     EXPECT_EQ(Money(), 0);
-    EXPECT_EQ(store.GetInt(StackContainer::kStackMaximumKey), 1);
+    EXPECT_EQ(store.GetInt(Quorvel::kStackMaximumKey), 1);
 
     auto* pile = world.GetScene().Find<MoneyStackComponent>();
     ASSERT_NE(pile, nullptr);
     const auto* hall = world.GetScene().Find<HallRoomComponent>();
     ASSERT_NE(hall, nullptr);
     EXPECT_EQ(hall->GetPrice(), 40) << "the hall costs 40 ingots";
+    const auto* hallPrice =
+        Object("Hotel/Hall/HallBuyPoint/TweenPoint").GetComponent<Velmor::WorldLabel>();
+    ASSERT_NE(hallPrice, nullptr);
+    EXPECT_EQ(hallPrice->GetText(), "40") << "the hall's label shows its price";
     EXPECT_EQ(static_cast<int>(pile->MoneyPacks().size()),
-              hall->GetPrice() + Room(kFirstRoomId).Price())
+              hall->GetPrice() + Room(Quorvel::kFirstRoomId).Price())
         << "the pile pays exactly for the hall and the first room";
     Velmor::GameObject& cleaner = Object("Hotel/Hall/Storeroom/VacuumCleaner");
     EXPECT_FALSE(cleaner.ActiveSelf()) << "the vacuum cleaner comes with the hall";
@@ -279,8 +282,9 @@ TEST_F(HotelSceneTest, RoomsArePricedToGrowAndTheSecondPartHoldsTheTwoNamedSuite
         LivingRoom& room = Room(row.id);
         EXPECT_EQ(room.GetGameObject().Name(), row.object);
         EXPECT_EQ(room.Price(), row.price);
-        EXPECT_NE(room.Lock()->GetComponent<Velmor::WorldLabel>(), nullptr)
-            << "the lock shows the price";
+        const auto* price = room.Lock()->GetComponent<Velmor::WorldLabel>();
+        ASSERT_NE(price, nullptr) << "the lock shows the price";
+        EXPECT_EQ(price->GetText(), std::to_string(row.price));
         int part = -1;
         for (int i = 0; i < 2; ++i) {
             for (const auto& listed : parts[static_cast<size_t>(i)]->LivingRooms()) {
@@ -302,7 +306,7 @@ TEST_F(HotelSceneTest,
     Launch();
 
     WalkTo(-0.5f, 3.6f, 0.6f);
-    EXPECT_EQ(store.GetInt(kStackDoneKey), kStackCarried)
+    EXPECT_EQ(store.GetInt(Quorvel::kStackDoneKey), Quorvel::kStackCarried)
         << "touching the pile starts the ingot phase";
     ASSERT_TRUE(RunUntil([&] { return Money() == 50; }, 3.0f))
         << "every ingot of the pile is credited";
@@ -312,23 +316,25 @@ TEST_F(HotelSceneTest,
 
     WalkTo(5.0f, 3.4f, 0.6f);
     ASSERT_TRUE(RunUntil([&] { return Money() == 10; }, 3.0f)) << "the hall takes 40 ingots";
-    EXPECT_EQ(store.GetInt(kFirstOpenKey), 1);
+    EXPECT_EQ(store.GetInt(Quorvel::kFirstOpenKey), 1);
     EXPECT_FALSE(Object("Hotel/Hall/HallBuyPoint").ActiveSelf())
         << "the hall's buy point goes once paid";
     EXPECT_TRUE(Object("Hotel/Hall/Storeroom/VacuumCleaner").ActiveSelf())
         << "the vacuum cleaner appears";
     EXPECT_EQ(Object("Hotel/Hall/Walls/WallN0").GetComponent<Velmor::MeshRenderer>()->Material(),
               "WallHall");
-    EXPECT_FALSE(store.HasKey(kFirstRoomId));
+    EXPECT_FALSE(store.HasKey(Quorvel::kFirstRoomId));
 
     Frames(70);  // the payment's closing pause
     Walk(RouteTo("Room_1"));
-    ASSERT_TRUE(RunUntil([&] { return store.GetInt(kStackDoneKey) == kStackFinished; }, 3.0f))
+    ASSERT_TRUE(RunUntil(
+        [&] { return store.GetInt(Quorvel::kStackDoneKey) == Quorvel::kStackFinished; }, 3.0f))
         << "the last ingots pay the first room and end the ingot phase";
     ASSERT_TRUE(RunUntil([&] { return Money() == 0; }, 2.0f));
-    EXPECT_EQ(store.GetString(kFirstRoomId), kFirstRoomId);
-    EXPECT_TRUE(IsOwnedLook(Room(kFirstRoomId)));
-    EXPECT_FALSE(Room(kFirstRoomId).GetRoomState()) << "the first room is free for its guest";
+    EXPECT_EQ(store.GetString(Quorvel::kFirstRoomId), Quorvel::kFirstRoomId);
+    EXPECT_TRUE(IsOwnedLook(Room(Quorvel::kFirstRoomId)));
+    EXPECT_FALSE(Room(Quorvel::kFirstRoomId).GetRoomState())
+        << "the first room is free for its guest";
 
     // Guests come later: the test pays the guests' money in.
     store.SetInt("Money", 100);
@@ -336,7 +342,7 @@ TEST_F(HotelSceneTest,
     Walk(RouteTo("Room_2"));
     EXPECT_EQ(store.GetString("ROOM_2"), "ROOM_2");
     EXPECT_EQ(Money(), 40) << "ROOM_2 costs 60";
-    EXPECT_EQ(store.GetInt(kRoomsCountKey), 1);
+    EXPECT_EQ(store.GetInt(Quorvel::kRoomsCountKey), 1);
     EXPECT_TRUE(store.HasKey("saveKey")) << "a wallet purchase saves the progress";
     EXPECT_TRUE(IsOwnedLook(Room("ROOM_2")));
 }
@@ -344,20 +350,20 @@ TEST_F(HotelSceneTest,
 TEST_F(HotelSceneTest,
        TheThirdAndSeventhPurchasesOpenThePartsWhoseRoomsCanBeReachedAndARelaunchKeepsThem) {
     // A hotel past its ingot phase, with money from guests.
-    store.SetInt(kStackDoneKey, kStackFinished);
-    store.SetInt(kFirstOpenKey, 1);
-    store.SetString(kFirstRoomId, kFirstRoomId);
+    store.SetInt(Quorvel::kStackDoneKey, Quorvel::kStackFinished);
+    store.SetInt(Quorvel::kFirstOpenKey, 1);
+    store.SetString(Quorvel::kFirstRoomId, Quorvel::kFirstRoomId);
     store.SetInt("Money", 5000);
     Launch();
     EXPECT_FALSE(world.GetScene().FindObject("MoneyPile")->ActiveSelf());
-    EXPECT_TRUE(IsOwnedLook(Room(kFirstRoomId)));
+    EXPECT_TRUE(IsOwnedLook(Room(Quorvel::kFirstRoomId)));
 
     for (const char* room : {"Room_2", "Room_3"})
         Visit(room);
     EXPECT_FALSE(store.HasKey("PART_0"));
     Visit("Room_4");
     EXPECT_EQ(store.GetInt("PART_0"), 1) << "the third room bought opens the first part";
-    EXPECT_EQ(store.GetInt(StackContainer::kStackMaximumKey), 3);
+    EXPECT_EQ(store.GetInt(Quorvel::kStackMaximumKey), 3);
     EXPECT_TRUE(Object("Hotel/Parts/Part0/Content").ActiveSelf());
     EXPECT_FALSE(Object("Hotel/Parts/Part0/Closed").ActiveSelf());
     Walk({{0, 12}, {0, 28.5f}});
@@ -369,7 +375,7 @@ TEST_F(HotelSceneTest,
     EXPECT_FALSE(store.HasKey("PART_1"));
     Visit("Room_8");
     EXPECT_EQ(store.GetInt("PART_1"), 1) << "the seventh room bought opens the second part";
-    EXPECT_EQ(store.GetInt(StackContainer::kStackMaximumKey), 5);
+    EXPECT_EQ(store.GetInt(Quorvel::kStackMaximumKey), 5);
     EXPECT_FALSE(Object("Hotel/Parts/Part0/Content/Part1Gate").ActiveSelf())
         << "the way to part 1 opens";
     for (const char* room : {"Room_9", "Room_22"})
@@ -383,7 +389,7 @@ TEST_F(HotelSceneTest,
     Launch();
     EXPECT_TRUE(Object("Hotel/Parts/Part0/Content").ActiveSelf());
     EXPECT_TRUE(Object("Hotel/Parts/Part1/Content").ActiveSelf());
-    EXPECT_EQ(store.GetInt(StackContainer::kStackMaximumKey), 5);
+    EXPECT_EQ(store.GetInt(Quorvel::kStackMaximumKey), 5);
     for (const char* id : {"ROOM_1", "ROOM_4", "ROOM_8", "ROOM_12"}) {
         EXPECT_TRUE(IsOwnedLook(Room(id))) << id;
         EXPECT_FALSE(Room(id).GetRoomState()) << id << " is free for guests again after a relaunch";

@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "economy/PriceLabel.h"
+#include "engine/ui/WorldLabel.h"
 #include "tests/economy/EconomyFixture.h"
 
 namespace Bellhop::Testing {
@@ -69,6 +71,28 @@ TEST_F(LivingRoomTest, ValidationRefusesRoomsThatCannotWork) {
     const std::string message = part.Type()->validate(part);
     EXPECT_NE(message.find("open from the start"), std::string::npos) << message;
     EXPECT_NE(message.find("Room_LOBBY"), std::string::npos) << "names the room: " << message;
+}
+
+// The lock's label is filled from the room's own price; a label pointed at
+// something without a price is refused at load.
+TEST_F(LivingRoomTest, ThePriceLabelShowsTheRoomsAuthoredPrice) {
+    BuildHotel();
+    LivingRoom& room = Room("ROOM_2", 75, {10, 0, 0});
+    Velmor::GameObject& lock = *room.Lock();
+    scene().BeginBatch();
+    auto& text = lock.AddComponent<Velmor::WorldLabel>();
+    auto& price = lock.AddComponent<PriceLabel>();
+    SetAuthoredRef(price, "_priced", &room);
+    EXPECT_EQ(price.Type()->validate(price), "");
+    scene().EndBatch();
+    EXPECT_EQ(text.GetText(), "75");
+
+    for (Velmor::Component* wrong :
+         {static_cast<Velmor::Component*>(&text), static_cast<Velmor::Component*>(nullptr)}) {
+        SetAuthoredRef(price, "_priced", wrong);
+        EXPECT_EQ(price.Type()->validate(price).rfind("_priced: ", 0), 0u)
+            << price.Type()->validate(price);
+    }
 }
 
 TEST_F(LivingRoomTest, UnknownPartIndexIsIgnored) {

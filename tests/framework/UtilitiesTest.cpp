@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Platform.h"
+#include "engine/ui/DebugPanel.h"
 #include "framework/CollectionExtensions.h"
 #include "framework/CommandProcessor.h"
 #include "framework/ReflectionExtensions.h"
@@ -161,6 +163,7 @@ TEST_F(UtilitiesTest, CommandProcessorUndoesTheOldestCommandFirst) {
 }
 
 TEST_F(UtilitiesTest, DatasDrawerShowsTheLiveRecordsOnceBootstrapHasStarted) {
+    world.GetPlatform().SetDeveloperMode(true);
     AddBootstrap({GameStateID::Game});
     AddState(GameStateID::Game);
     Velmor::GameObject& tools = scene().CreateObject("Tools");
@@ -180,9 +183,27 @@ TEST_F(UtilitiesTest, DatasDrawerShowsTheLiveRecordsOnceBootstrapHasStarted) {
     EXPECT_EQ(game->Data(), Bootstrap::GameData());
     Bootstrap::PlayerData()->RoomsOpenedCount = 4;
     EXPECT_EQ(player->Lines()[1], (std::pair<std::string, std::string>{"RoomsOpenedCount", "4"}));
+
+    // The window's debug view finds them as panels titled after their objects.
+    std::vector<std::string> titles;
+    for (const Velmor::DebugPanel* panel : scene().FindAll<Velmor::DebugPanel>())
+        titles.push_back(panel->Title());
+    EXPECT_THAT(titles, ElementsAre("PlayerData", "GameData"));
+    EXPECT_EQ(player->Rows()[1], (Velmor::DebugRow{"RoomsOpenedCount", "4"}));
+}
+
+TEST_F(UtilitiesTest, DatasDrawerMakesNothingOutsideDeveloperMode) {
+    AddBootstrap({GameStateID::Game});
+    AddState(GameStateID::Game);
+    Velmor::GameObject& tools = scene().CreateObject("Tools");
+    tools.AddComponent<Tools::DatasDrawer>();
+    Frames(1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(tools.GetTransform().Children().empty());
 }
 
 TEST_F(UtilitiesTest, DatasDrawerStartingBeforeBootstrapFailsWithAHint) {
+    world.GetPlatform().SetDeveloperMode(true);
     Velmor::GameObject& tools = scene().CreateObject("Tools");
     tools.AddComponent<Tools::DatasDrawer>();
     AddBootstrap({GameStateID::Game});

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldLabel.h"
 #include "framework/Bootstrap.h"
+#include "framework/StoreKeys.h"
 #include "framework/UIManager.h"
 #include "framework/signals/UpdateUISignal.h"
 #include "player/PeopleProgressBar.h"
@@ -95,7 +96,7 @@ TEST_F(GameUIScreenTest, NeverPollsSoOnlyASignalRedraws) {
 TEST_F(GameUIScreenTest, WritesAWorldSpaceLabelAndAHiddenBarToo) {
     Build(true);
     peopleLabel->GetGameObject().GetTransform().Parent()->GetGameObject().SetActive(false);
-    world.Store().SetInt(StackContainer::kStackMaximumKey, 3);
+    world.Store().SetInt(Quorvel::kStackMaximumKey, 3);
     Velmor::SignalBus::Get<Quorvel::UpdateUISignal>().Dispatch();
     EXPECT_EQ(People(), "0/3") << "the bar must read right the moment it is shown";
 }

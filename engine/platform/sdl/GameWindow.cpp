@@ -22,6 +22,7 @@
 #include "engine/ui/StickInput.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIPointer.h"
+#include "engine/ui/imgui/DebugView.h"
 #include "engine/ui/imgui/ImGuiLayer.h"
 #include "engine/ui/imgui/PauseMenu.h"
 #include "engine/ui/imgui/UIDrawer.h"
@@ -91,6 +92,10 @@ void GameWindow::HandleKey(int scancode, bool down, bool repeat) {
     }
     if (down && !repeat && key == Key::Escape) {
         SetPaused(!_paused);
+        return;
+    }
+    if (down && !repeat && key == Key::F3 && _world.GetPlatform().DeveloperMode()) {
+        _debugView = !_debugView;
         return;
     }
     HeadlessKeyboard* keys = _world.GetPlatform().KeyboardDriver();
@@ -217,6 +222,8 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
                            ImVec2(size * 0.6f, screen.y - size * 1.6f), IM_COL32(255, 210, 90, 255),
                            problem, true);
     }
+    if (_debugView)
+        DebugView::Draw(*_imgui, scene, _world.Store());
     if (_paused) {
         switch (PauseMenu::Draw(*_imgui)) {
             case PauseMenu::Choice::Resume:

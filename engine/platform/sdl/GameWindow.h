@@ -27,7 +27,9 @@ struct Screenshot;
 // stick, a controller's left stick or WASD/arrows), focus changes into the
 // social SDK driver (its hide-game callback fires on focus loss or
 // minimising, and again on return) and installs controller rumble as its
-// haptics. F11 toggles full screen; Esc opens and closes the pause menu.
+// haptics. F11 toggles full screen; Esc opens and closes the pause menu; in
+// developer mode only, F3 opens and closes the debug view (the scene's debug
+// panels and the store's keys).
 // The World must outlive this window. Main thread only.
 class GameWindow {
 public:
@@ -106,6 +108,7 @@ private:
     bool _paused = false;
     bool _quit = false;
     bool _minimised = false;
+    bool _debugView = false;
 };
 
 }  // namespace Velmor

@@ -1,30 +1,34 @@
 #include "engine/ui/imgui/FontFinder.h"
 
-#include <array>
-#include <cstdio>
+#include <fontconfig/fontconfig.h>
+
 #include <fstream>
-#include <string>
 
 namespace Velmor {
 namespace {
 
 std::optional<std::filesystem::path> AskFontconfig(bool bold) {
-    // A fixed command line: nothing from outside the program goes into it.
-    const char* command = bold ? "fc-match --format=%{file} 'DejaVu Sans:style=Bold' 2>/dev/null"
-                               : "fc-match --format=%{file} 'DejaVu Sans:style=Book' 2>/dev/null";
-    FILE* pipe = popen(command, "r");
-    if (!pipe)
+    // A configuration of our own, destroyed after the one question, so the
+    // library keeps nothing of ours for the rest of the run.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
         return std::nullopt;
-    std::string out;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        out += buffer.data();
-    pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    if (out.empty())
-        return std::nullopt;
-    return std::filesystem::path(out);
+    const char* name = bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book";
+    std::optional<std::filesystem::path> file;
+    if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name))) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* text = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &text) == FcResultMatch && text && *text)
+                file = std::filesystem::path(reinterpret_cast<const char*>(text));
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    return file;
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 namespace Velmor {
 
 // Finds a TrueType file of the system's fonts (DejaVu Sans from
-// fonts-dejavu-core) at run time: first by asking fontconfig, then in the
-// package's usual folder. Nullopt when neither gives a readable TrueType file;
-// callers fall back to the UI library's built-in font.
+// fonts-dejavu-core) at run time: first fontconfig's best match for it (its
+// library, in process), then in the package's usual folder. Nullopt when
+// neither gives a readable TrueType file; callers fall back to the UI
+// library's built-in font.
 class FontFinder {
 public:
     static std::optional<std::filesystem::path> Find(bool bold);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Bellhop {
+
+// Shows a price on the WorldLabel of its own object, taken from the component
+// it labels, so the text cannot drift from the authored price. `_priced`
+// points at something bought with ingots or money through IStackBuyable (a
+// LivingRoom, the HallRoomComponent). The text is set when the label is
+// created; prices are authored and never change during play. Main thread only.
+class PriceLabel final : public Velmor::Component {
+public:
+    void Awake() override;
+
+    static void Describe(Velmor::TypeBuilder<PriceLabel>& t);
+    static std::string Validate(const PriceLabel& label);
+
+private:
+    Velmor::Ref<Velmor::Component> _priced;
+};
+
+}  // namespace Bellhop

@@ -1,0 +1,52 @@
+#pragma once
+
+// Every key the game keeps in the world's key-value store, so the whole
+// persisted state reads in one place. Each entry says who writes it and what it
+// holds; values are integers unless marked, and a missing key reads as 0. A
+// new key is added here, never spelt where it is used.
+namespace Quorvel {
+
+// String: the progress record PlayerData as Base64 text. Written by
+// PlayerDataInstaller at the save points; the key is this very text.
+inline constexpr const char* kSaveKey = "saveKey";
+
+// The player's money. PlayerWalletComponent alone reads and writes it.
+inline constexpr const char* kMoneyKey = "Money";
+
+// Guests on the carry stack now, 0 … "StackMaximum"; StackContainer sets it to
+// 0 at every scene start.
+inline constexpr const char* kStackCountKey = "StackCount";
+// How many guests may be carried: StackContainer seeds 1 on a first launch,
+// HotelPartsUnlockingSystem raises it as hotel parts open.
+inline constexpr const char* kStackMaximumKey = "StackMaximum";
+
+// Progress of the tutorial's gold-ingot phase, one of the three values below.
+// MoneyStackingSystem seeds and advances it; LivingRoom finishes it when the
+// ingots have paid for "ROOM_1".
+inline constexpr const char* kStackDoneKey = "StackDone";
+inline constexpr int kStackUntouched = -1;  // the pile lies where it was authored
+inline constexpr int kStackCarried = 0;     // picked up; the hall and "ROOM_1" are being paid
+inline constexpr int kStackFinished = 1;    // "ROOM_1" paid: purchases go through the wallet
+
+// 1 once the hall has been bought. Written by HallRoomComponent; the ingot
+// phase deletes it when it starts over.
+inline constexpr const char* kFirstOpenKey = "FirstOpen";
+
+// Copy of PlayerData::RoomsOpenedCount, which the guests' stay timer reads.
+// RoomBuyingSystem seeds it from the record and writes it per room bought.
+inline constexpr const char* kRoomsCountKey = "RoomsCount";
+
+// 1 once the kitchen / the restroom is bought, written by its purchase. With
+// "RoomsCount" they seed a progress record that could not be read.
+inline constexpr const char* kKitchenKey = "Kitchen";
+inline constexpr const char* kRestroomKey = "Restroom";
+
+// "PART_0", "PART_1"…: 1 once that hotel part is open. HotelPartsUnlockingSystem.
+inline constexpr const char* kPartKeyPrefix = "PART_";
+
+// A room's own ID ("ROOM_2"…, LivingRoom::ID) is a key too. String, the ID
+// itself: present once the room is bought, written by RoomBuyingSystem. The
+// tutorial's first room, paid only with the gold ingots, is this one.
+inline constexpr const char* kFirstRoomId = "ROOM_1";
+
+}  // namespace Quorvel
