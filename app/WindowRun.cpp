@@ -13,7 +13,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/platform/sdl/GameWindow.h"
+#include "engine/window/GameWindow.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/storage/SqliteKeyValueStore.h"

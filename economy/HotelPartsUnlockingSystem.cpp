@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "framework/Bootstrap.h"
 #include "framework/signals/HotelPartOpenSignal.h"

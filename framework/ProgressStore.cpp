@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SafeFiles.h"
 #include "framework/SaveExtension.h"
 

@@ -7,7 +7,7 @@
 #include "engine/animation/AnimatorStateBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace Velmor {
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationModule.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace Velmor {
 

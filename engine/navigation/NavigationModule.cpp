@@ -8,7 +8,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace Velmor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace Velmor {
 namespace {
