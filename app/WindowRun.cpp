@@ -13,10 +13,10 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/window/GameWindow.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "engine/window/GameWindow.h"
 
 namespace Bellhop {
 namespace {

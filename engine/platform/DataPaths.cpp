@@ -73,7 +73,8 @@ void CreateFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-DataPaths DataPaths::Resolve(const std::optional<std::filesystem::path>& dataDir,
+DataPaths DataPaths::Resolve(const std::string& applicationName,
+                             const std::optional<std::filesystem::path>& dataDir,
                              const Environment& environment) {
     DataPaths paths;
     if (dataDir) {
@@ -86,14 +87,15 @@ DataPaths DataPaths::Resolve(const std::optional<std::filesystem::path>& dataDir
         paths.StateFolder = root / "state";
         return paths;
     }
-    paths.DataFolder = BaseFolder(environment, "XDG_DATA_HOME", ".local/share") / kAppFolder;
-    paths.ConfigFolder = BaseFolder(environment, "XDG_CONFIG_HOME", ".config") / kAppFolder;
-    paths.StateFolder = BaseFolder(environment, "XDG_STATE_HOME", ".local/state") / kAppFolder;
+    paths.DataFolder = BaseFolder(environment, "XDG_DATA_HOME", ".local/share") / applicationName;
+    paths.ConfigFolder = BaseFolder(environment, "XDG_CONFIG_HOME", ".config") / applicationName;
+    paths.StateFolder = BaseFolder(environment, "XDG_STATE_HOME", ".local/state") / applicationName;
     return paths;
 }
 
-DataPaths DataPaths::ForThisProcess(const std::optional<std::filesystem::path>& dataDir) {
-    return Resolve(dataDir, [](const std::string& name) -> std::optional<std::string> {
+DataPaths DataPaths::ForThisProcess(const std::string& applicationName,
+                                    const std::optional<std::filesystem::path>& dataDir) {
+    const Environment environment = [](const std::string& name) -> std::optional<std::string> {
         if (const char* value = std::getenv(name.c_str()); value && *value == '/') {
             return std::string(value);
         }
@@ -107,7 +109,8 @@ DataPaths DataPaths::ForThisProcess(const std::optional<std::filesystem::path>& 
             }
         }
         return std::nullopt;
-    });
+    };
+    return Resolve(applicationName, dataDir, environment);
 }
 
 void DataPaths::CreateFolders() const {

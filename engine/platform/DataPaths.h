@@ -16,9 +16,9 @@ public:
 
 // Where the game writes: the data folder (progress store, analytics log,
 // screenshots), the settings folder and the state folder (logs). All paths are
-// absolute.
+// absolute. The game names its own folder in each base folder (its application
+// name, e.g. "mygame" gives ~/.local/share/mygame).
 struct DataPaths {
-    static constexpr const char* kAppFolder = "bellhop";
     static constexpr const char* kStoreFileName = "progress.db";
 
     std::filesystem::path DataFolder;
@@ -34,11 +34,13 @@ struct DataPaths {
     // settings in DIR/config, logs in DIR/state) or, without it, from the XDG
     // base-directory variables, where an empty or relative value counts as unset
     // and HOME gives the defaults. Throws DataPathsError when no home is known.
-    static DataPaths Resolve(const std::optional<std::filesystem::path>& dataDir,
+    static DataPaths Resolve(const std::string& applicationName,
+                             const std::optional<std::filesystem::path>& dataDir,
                              const Environment& environment);
     // Resolve against this process's environment; a missing HOME falls back to
     // the account's home folder.
-    static DataPaths ForThisProcess(const std::optional<std::filesystem::path>& dataDir);
+    static DataPaths ForThisProcess(const std::string& applicationName,
+                                    const std::optional<std::filesystem::path>& dataDir);
 
     // Creates each missing folder (and missing parents) with mode 0700; folders
     // that already exist are left as they are. Throws DataPathsError.
