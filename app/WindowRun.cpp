@@ -99,6 +99,7 @@ int RunWindow(const AppOptions& options) {
         Velmor::World& world = host.GetWorld();
 
         Velmor::GameWindow::Settings settings;
+        settings.window.title = "Bellhop";
         if (options.Size) {
             settings.window.width = options.Size->Width;
             settings.window.height = options.Size->Height;
