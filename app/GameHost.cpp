@@ -11,6 +11,17 @@
 
 namespace Bellhop {
 
+namespace {
+
+// The content folder when none is given on the command line: $BELLHOP_CONTENT,
+// else content/ in the source tree this program was built from.
+Velmor::ContentRoot::Search ContentSearch() {
+    return {"BELLHOP_CONTENT", std::filesystem::path(BELLHOP_SOURCE_DIR) / "content",
+            "pass --content DIR or set BELLHOP_CONTENT to the folder that holds build.json"};
+}
+
+}  // namespace
+
 const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
     // Physics first: its fixed step raises trigger events before anything
     // after it in the frame; navigation moves agents after Update.
@@ -22,12 +33,14 @@ const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
 }
 
 GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
-    Velmor::ContentRoot content = Velmor::ContentRoot::Locate(options.ContentDir);
+    Velmor::ContentRoot content = Velmor::ContentRoot::Locate(options.ContentDir, ContentSearch());
     _store = Velmor::SqliteKeyValueStore::Open(options.Paths.StoreFile());
     _world = std::make_unique<Velmor::World>(*_store, options.Seed.value_or(kDefaultSeed));
-    _world->GetPlatform().GetAnalytics().SetSink(std::make_unique<Velmor::FileAnalyticsSink>(
+    auto platform = std::make_shared<Velmor::Platform>(_world->GetTime());
+    platform->GetAnalytics().SetSink(std::make_unique<Velmor::FileAnalyticsSink>(
         Velmor::FileAnalyticsSink::FileIn(options.Paths.DataFolder)));
-    _world->GetPlatform().SetDeveloperMode(options.Dev);
+    platform->SetDeveloperMode(options.Dev);
+    _world->SetPlatform(std::move(platform));
     for (ModuleInstaller install : ModuleInstallers())
         install(*_world);
     _scenes = &_world->AddModule<Velmor::SceneManager>(*_world, std::move(content));

@@ -17,8 +17,9 @@ class World;
 namespace Bellhop {
 
 // The running game as every mode builds it: the progress store in the data
-// folder, the World (seeded) with the engine modules and the analytics file,
-// and the SceneManager over the content folder with every content file checked.
+// folder, the World (seeded) with the engine modules and the Platform built
+// here (analytics into the data folder's file), and the SceneManager over the
+// content folder with every content file checked.
 // A mode then loads the first scene and runs frames: World::Frame, its own
 // rendering (window only), World::EndFrame (which commits the store's writes).
 class GameHost {

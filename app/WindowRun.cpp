@@ -13,10 +13,10 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/platform/sdl/GameWindow.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "engine/window/GameWindow.h"
 
 namespace Bellhop {
 namespace {
@@ -99,6 +99,7 @@ int RunWindow(const AppOptions& options) {
         Velmor::World& world = host.GetWorld();
 
         Velmor::GameWindow::Settings settings;
+        settings.window.title = "Bellhop";
         if (options.Size) {
             settings.window.width = options.Size->Width;
             settings.window.height = options.Size->Height;

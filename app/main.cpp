@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kBadUsage = 2;
+// The game's folder in each base folder (~/.local/share/bellhop...).
+constexpr const char* kApplicationName = "bellhop";
 
 void PrintPaths(const Velmor::DataPaths& paths) {
     std::cout << "data:   " << paths.DataFolder.string() << '\n'
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
     }
     Bellhop::AppOptions options = std::move(*parsed.Options);
     try {
-        options.Paths = Velmor::DataPaths::ForThisProcess(options.DataDir);
+        options.Paths = Velmor::DataPaths::ForThisProcess(kApplicationName, options.DataDir);
         switch (options.Command) {
             case Bellhop::AppCommand::PrintPaths:
                 PrintPaths(options.Paths);

@@ -72,6 +72,7 @@ void BM_AnalyticsSend(benchmark::State& state) {
     {
         MemoryKeyValueStore store;
         World world(store, 1);
+        world.SetPlatform(std::make_shared<Platform>(world.GetTime()));
         AnalyticsClient& analytics = world.GetPlatform().GetAnalytics();
         analytics.SetSink(std::make_unique<FileAnalyticsSink>(FileAnalyticsSink::FileIn(folder)));
         for (auto _ : state)

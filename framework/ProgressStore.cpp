@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/storage/KeptAside.h"
 #include "framework/SaveExtension.h"
 #include "framework/StoreKeys.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace Bellhop::AnalyticsEvents {

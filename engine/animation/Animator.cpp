@@ -6,8 +6,8 @@
 
 #include "engine/animation/AnimatorStateBehaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
 
 namespace Velmor {
 

@@ -10,31 +10,37 @@ namespace Velmor {
 namespace fs = std::filesystem;
 
 ContentRoot ContentRoot::Locate(const std::optional<fs::path>& fromCommandLine,
-                                const Environment& environment) {
-    if (fromCommandLine)
-        return ContentRoot(*fromCommandLine);
-    if (auto value = environment(kEnvironmentVariable); value && !value->empty())
-        return ContentRoot(*value);
-    return ContentRoot(fs::path(BELLHOP_SOURCE_DIR) / "content");
+                                const Search& search, const Environment& environment) {
+    fs::path folder = search.fallback;
+    if (fromCommandLine) {
+        folder = *fromCommandLine;
+    } else if (!search.environmentVariable.empty()) {
+        if (auto value = environment(search.environmentVariable); value && !value->empty())
+            folder = *value;
+    }
+    return ContentRoot(folder, search.hint);
 }
 
-ContentRoot ContentRoot::Locate(const std::optional<fs::path>& fromCommandLine) {
-    return Locate(fromCommandLine, [](const std::string& name) -> std::optional<std::string> {
+ContentRoot ContentRoot::Locate(const std::optional<fs::path>& fromCommandLine,
+                                const Search& search) {
+    const Environment environment = [](const std::string& name) -> std::optional<std::string> {
         const char* value = std::getenv(name.c_str());
         if (!value)
             return std::nullopt;
         return std::string(value);
-    });
+    };
+    return Locate(fromCommandLine, search, environment);
 }
 
-ContentRoot::ContentRoot(const fs::path& folder) {
+ContentRoot::ContentRoot(const fs::path& folder) : ContentRoot(folder, {}) {}
+
+ContentRoot::ContentRoot(const fs::path& folder, const std::string& hint) {
     std::error_code error;
     fs::path canonical = fs::canonical(folder, error);
     if (error || !fs::is_directory(canonical, error)) {
-        throw ContentError(folder.string(), {}, {},
-                           "no content folder here; pass --content DIR or set " +
-                               std::string(kEnvironmentVariable) +
-                               " to the folder that holds build.json");
+        const std::string whatToDo =
+            hint.empty() ? std::string("give the folder that holds ") + kBuildListFile : hint;
+        throw ContentError(folder.string(), {}, {}, "no content folder here; " + whatToDo);
     }
     _folder = std::move(canonical);
 }

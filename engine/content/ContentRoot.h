@@ -13,19 +13,31 @@ namespace Velmor {
 // resolve (symbolic links followed) to a file inside it.
 class ContentRoot {
 public:
-    static constexpr const char* kEnvironmentVariable = "BELLHOP_CONTENT";
     static constexpr const char* kBuildListFile = "build.json";
     static constexpr const char* kTemplatesFolder = "templates";
 
     // Reads an environment variable; nullopt when it is not set.
     using Environment = std::function<std::optional<std::string>(const std::string& name)>;
 
-    // The folder given on the command line, else $BELLHOP_CONTENT (when set and
-    // not empty), else content/ in the source tree the program was built from.
-    // Throws ContentError when the chosen folder does not exist.
+    // Where a game looks for its content when none is given on the command
+    // line; the game knows its own names and folders.
+    struct Search {
+        // Read when set and not empty; empty: no variable.
+        std::string environmentVariable;
+        // The folder otherwise, e.g. content/ of the source tree.
+        std::filesystem::path fallback;
+        // What to do when the chosen folder does not exist, for the message.
+        std::string hint;
+    };
+
+    // The folder given on the command line, else the search's environment
+    // variable (when set and not empty), else its fallback folder. Throws
+    // ContentError, with the search's hint, when the chosen folder does not
+    // exist.
     static ContentRoot Locate(const std::optional<std::filesystem::path>& fromCommandLine,
-                              const Environment& environment);
-    static ContentRoot Locate(const std::optional<std::filesystem::path>& fromCommandLine);
+                              const Search& search, const Environment& environment);
+    static ContentRoot Locate(const std::optional<std::filesystem::path>& fromCommandLine,
+                              const Search& search);
 
     // Throws ContentError when `folder` is not an existing folder.
     explicit ContentRoot(const std::filesystem::path& folder);
@@ -48,6 +60,8 @@ public:
     std::string Label(const std::filesystem::path& file) const;
 
 private:
+    ContentRoot(const std::filesystem::path& folder, const std::string& hint);
+
     std::filesystem::path _folder;
 };
 

@@ -4,9 +4,8 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Platform.h"
 #include "engine/core/Signal.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -14,8 +13,7 @@ namespace Velmor {
 
 static World* gCurrent = nullptr;
 
-World::World(KeyValueStore& store, std::uint32_t seed)
-    : _store(&store), _random(seed), _platform(std::make_unique<Platform>(_time)) {
+World::World(KeyValueStore& store, std::uint32_t seed) : _store(&store), _random(seed) {
     _previous = gCurrent;
     gCurrent = this;
     _persistent = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
@@ -43,6 +41,13 @@ World& World::Current() {
 }
 
 World* World::TryCurrent() { return gCurrent; }
+
+Platform& World::GetPlatform() {
+    if (!_platform)
+        throw std::logic_error(
+            "this World has no Platform; the host hands one over with SetPlatform");
+    return *_platform;
+}
 
 void World::RefreshScenes() {
     _sceneCount = 0;

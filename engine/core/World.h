@@ -77,9 +77,13 @@ public:
     const Time& GetTime() const { return _time; }
     Random& GetRandom() { return _random; }
     KeyValueStore& Store() { return *_store; }
-    // Analytics, haptics, keyboard, joystick and social SDK; headless forms
-    // until the host replaces them. Lives as long as the World.
-    Platform& GetPlatform() { return *_platform; }
+    // Analytics, haptics, keyboard, joystick and social SDK, as the host built
+    // them and handed them over (SetPlatform). Throws std::logic_error when the
+    // host gave none.
+    Platform& GetPlatform();
+    // The host builds the Platform (on GetTime()) and hands it over; the World
+    // keeps it until its scenes are freed. Null takes it back.
+    void SetPlatform(std::shared_ptr<Platform> platform) { _platform = std::move(platform); }
     TweenManager& Tweens() { return _tweens; }
     RoutineRunner& Routines() { return _routines; }
 
@@ -175,7 +179,7 @@ private:
     KeyValueStore* _store;
     Time _time;
     Random _random;
-    std::unique_ptr<Platform> _platform;
+    std::shared_ptr<Platform> _platform;
     TweenManager _tweens;
     RoutineRunner _routines;
     std::vector<std::function<void()>> _deferred;

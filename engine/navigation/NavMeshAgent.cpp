@@ -1,9 +1,9 @@
 #include "engine/navigation/NavMeshAgent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationModule.h"
-#include "engine/platform/Log.h"
 
 namespace Velmor {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/MemoryAnalyticsSink.h"
 
 namespace Velmor {

@@ -120,9 +120,11 @@ void CreateFolder(const std::filesystem::path& root, const std::filesystem::path
 
 }  // namespace
 
-DataPaths DataPaths::Resolve(const std::optional<std::filesystem::path>& dataDir,
+DataPaths DataPaths::Resolve(const std::string& applicationName,
+                             const std::optional<std::filesystem::path>& dataDir,
                              const Environment& environment) {
     DataPaths paths;
+    paths.ApplicationName = applicationName;
     if (dataDir) {
         std::filesystem::path root = std::filesystem::absolute(*dataDir).lexically_normal();
         if (!root.has_filename() && root != root.root_path()) {
@@ -137,14 +139,15 @@ DataPaths DataPaths::Resolve(const std::optional<std::filesystem::path>& dataDir
     paths.DataRoot = BaseFolder(environment, "XDG_DATA_HOME", ".local/share");
     paths.ConfigRoot = BaseFolder(environment, "XDG_CONFIG_HOME", ".config");
     paths.StateRoot = BaseFolder(environment, "XDG_STATE_HOME", ".local/state");
-    paths.DataFolder = paths.DataRoot / kAppFolder;
-    paths.ConfigFolder = paths.ConfigRoot / kAppFolder;
-    paths.StateFolder = paths.StateRoot / kAppFolder;
+    paths.DataFolder = paths.DataRoot / applicationName;
+    paths.ConfigFolder = paths.ConfigRoot / applicationName;
+    paths.StateFolder = paths.StateRoot / applicationName;
     return paths;
 }
 
-DataPaths DataPaths::ForThisProcess(const std::optional<std::filesystem::path>& dataDir) {
-    return Resolve(dataDir, [](const std::string& name) -> std::optional<std::string> {
+DataPaths DataPaths::ForThisProcess(const std::string& applicationName,
+                                    const std::optional<std::filesystem::path>& dataDir) {
+    const Environment environment = [](const std::string& name) -> std::optional<std::string> {
         if (const char* value = std::getenv(name.c_str()); value && *value == '/') {
             return std::string(value);
         }
@@ -158,7 +161,8 @@ DataPaths DataPaths::ForThisProcess(const std::optional<std::filesystem::path>& 
             }
         }
         return std::nullopt;
-    });
+    };
+    return Resolve(applicationName, dataDir, environment);
 }
 
 void DataPaths::CreateFolders() const {

@@ -17,15 +17,15 @@ public:
 
 // Where the game writes: the data folder (progress store, analytics log,
 // screenshots), the settings folder and the state folder (logs). All paths are
-// absolute. Each folder lies in a root the player chose (--data-dir DIR, or an
-// XDG base folder); the folders below a root are the game's own, and a
-// symbolic link in place of one is refused.
+// absolute. The game names its own folder in each base folder (its application
+// name, e.g. "mygame" gives ~/.local/share/mygame). Each folder lies in a root the
+// player chose (--data-dir DIR, or an XDG base folder); the folders below a root
+// are the game's own, and a symbolic link in place of one is refused.
 struct DataPaths {
-    static constexpr const char* kAppFolder = "bellhop";
     static constexpr const char* kStoreFileName = "progress.db";
-    static constexpr const char* kLockFileName = "bellhop.lock";
-    static constexpr const char* kLogFileName = "bellhop.log";
 
+    // Names the lock and log files ("<name>.lock", "<name>.log").
+    std::string ApplicationName;
     std::filesystem::path DataFolder;
     std::filesystem::path ConfigFolder;
     std::filesystem::path StateFolder;
@@ -37,8 +37,8 @@ struct DataPaths {
 
     std::filesystem::path StoreFile() const { return DataFolder / kStoreFileName; }
     // Held locked by the one process playing on the data folder.
-    std::filesystem::path LockFile() const { return DataFolder / kLockFileName; }
-    std::filesystem::path LogFile() const { return StateFolder / kLogFileName; }
+    std::filesystem::path LockFile() const { return DataFolder / (ApplicationName + ".lock"); }
+    std::filesystem::path LogFile() const { return StateFolder / (ApplicationName + ".log"); }
 
     // Reads an environment variable; nullopt when it is not set.
     using Environment = std::function<std::optional<std::string>(const std::string& name)>;
@@ -47,11 +47,13 @@ struct DataPaths {
     // settings in DIR/config, logs in DIR/state) or, without it, from the XDG
     // base-directory variables, where an empty or relative value counts as unset
     // and HOME gives the defaults. Throws DataPathsError when no home is known.
-    static DataPaths Resolve(const std::optional<std::filesystem::path>& dataDir,
+    static DataPaths Resolve(const std::string& applicationName,
+                             const std::optional<std::filesystem::path>& dataDir,
                              const Environment& environment);
     // Resolve against this process's environment; a missing HOME falls back to
     // the account's home folder.
-    static DataPaths ForThisProcess(const std::optional<std::filesystem::path>& dataDir);
+    static DataPaths ForThisProcess(const std::string& applicationName,
+                                    const std::optional<std::filesystem::path>& dataDir);
 
     // Creates each missing folder (and missing parents) with mode 0700; folders
     // that already exist are left as they are. A symbolic link standing for a

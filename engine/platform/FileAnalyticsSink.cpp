@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SafeFiles.h"
 
 namespace Velmor {

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/core/World.h"
 #include "engine/platform/HeadlessKeyboard.h"
 #include "engine/platform/HeadlessSocialSdk.h"
 #include "engine/platform/MemoryAnalyticsSink.h"
@@ -18,10 +17,6 @@ Platform::Platform(const Time& time)
       _socialSdk(std::make_unique<HeadlessSocialSdk>()) {}
 
 Platform::~Platform() = default;
-
-Platform& Platform::Current() {
-    return World::Current().GetPlatform();
-}
 
 void Platform::SetHaptics(std::unique_ptr<Haptics> haptics) {
     _haptics = haptics ? std::move(haptics) : std::make_unique<RecordingHaptics>(_time);

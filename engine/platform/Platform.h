@@ -16,11 +16,12 @@ class HeadlessSocialSdk;
 class MemoryAnalyticsSink;
 class RecordingHaptics;
 
-// The outside services gameplay calls, owned by the World (World::GetPlatform)
-// so game code reaches them without any library header. It starts with the
-// headless forms: analytics into memory, recorded haptics, a keyboard and a
-// social SDK driven by code. The host replaces them at start-up (the analytics
-// file of the data folder, the window's keyboard and rumble). Main thread only.
+// The outside services gameplay calls, built by the host and handed to its
+// World (World::SetPlatform, read back with World::GetPlatform) so game code
+// reaches them without any library header. It starts with the headless forms:
+// analytics into memory, recorded haptics, a keyboard and a social SDK driven
+// by code. The host replaces them at start-up (the analytics file of the data
+// folder, the window's keyboard and rumble). Main thread only.
 class Platform {
 public:
     // `time` stamps events and pulses and counts frames; it must outlive this.
@@ -28,9 +29,6 @@ public:
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
-
-    // The platform of the current World (World::Current must have one).
-    static Platform& Current();
 
     AnalyticsClient& GetAnalytics() { return _analytics; }
     Haptics& GetHaptics() { return *_haptics; }

@@ -60,6 +60,7 @@ protected:
 
     HotelSceneTest() {
         ClearRegistries();
+        world.SetPlatform(std::make_shared<Velmor::Platform>(world.GetTime()));
         world.SetErrorHandler([this](const std::string& e) { errors.push_back(e); });
         world.AddModule<Velmor::PhysicsModule>();
         navigation = &world.AddModule<Velmor::NavigationModule>();

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "framework/Bootstrap.h"
 #include "framework/GameConfig.h"
@@ -54,6 +56,7 @@ class FrameworkTest : public ::testing::Test {
 protected:
     FrameworkTest() {
         world.SetErrorHandler([this](const std::string& e) { errors.push_back(e); });
+        world.SetPlatform(std::make_shared<Velmor::Platform>(world.GetTime()));
         Bootstrap::ClearRegistry();
         Extensions::LogExtensions::SetSink({});
         Journal().clear();

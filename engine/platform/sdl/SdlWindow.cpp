@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace Velmor {
 namespace {

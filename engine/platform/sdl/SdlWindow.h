@@ -19,7 +19,7 @@ public:
 class SdlWindow {
 public:
     struct Settings {
-        std::string title = "Bellhop";
+        std::string title;  // the game names itself
         int width = 1280;
         int height = 720;
         bool vsync = true;

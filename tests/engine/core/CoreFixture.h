@@ -7,15 +7,17 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 
 namespace Velmor::Testing {
 
-// A world over a memory store whose callback errors fail the test unless a
-// test expects them.
+// A world over a memory store, with the headless Platform a host would hand
+// it, whose callback errors fail the test unless a test expects them.
 class CoreTest : public ::testing::Test {
 protected:
     CoreTest() {
+        world.SetPlatform(std::make_shared<Platform>(world.GetTime()));
         world.SetErrorHandler([this](const std::string& e) { errors.push_back(e); });
     }
     ~CoreTest() override = default;

@@ -90,6 +90,7 @@ TEST_F(AnalyticsTest, SameFramesGiveTheSameLines) {
     auto run = [] {
         MemoryKeyValueStore s;
         World w{s, 7};
+        w.SetPlatform(std::make_shared<Platform>(w.GetTime()));
         auto& spam = w.GetScene().CreateObject("Spam").AddComponent<EventSpammer>();
         spam.perFrame = 2;
         for (int i = 0; i < 50; ++i)

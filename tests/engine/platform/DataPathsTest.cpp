@@ -36,7 +36,7 @@ TEST_P(DataPathsResolve, ChoosesTheDocumentedFolders) {
     if (c.dataDir) {
         dataDir = *c.dataDir;
     }
-    DataPaths paths = DataPaths::Resolve(dataDir, environment);
+    DataPaths paths = DataPaths::Resolve("bellhop", dataDir, environment);
     EXPECT_EQ(paths.DataFolder, c.data);
     EXPECT_EQ(paths.ConfigFolder, c.config);
     EXPECT_EQ(paths.StateFolder, c.state);
@@ -92,12 +92,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataPathsResolve,
                                                     "/tmp/run/state"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DataPaths, TheGameNamesItsOwnFolders) {
+    DataPaths paths = DataPaths::Resolve("othergame", std::nullopt, [](const std::string& name) {
+        return name == "HOME" ? std::optional<std::string>("/home/ana") : std::nullopt;
+    });
+    EXPECT_EQ(paths.DataFolder, "/home/ana/.local/share/othergame");
+    EXPECT_EQ(paths.ConfigFolder, "/home/ana/.config/othergame");
+    EXPECT_EQ(paths.StateFolder, "/home/ana/.local/state/othergame");
+}
+
 TEST(DataPaths, NoUsableHomeAsksForOne) {
     DataPaths::Environment environment = [](const std::string& name) -> std::optional<std::string> {
         return name == "HOME" ? std::optional<std::string>("relative/home") : std::nullopt;
     };
     try {
-        DataPaths::Resolve(std::nullopt, environment);
+        DataPaths::Resolve("bellhop", std::nullopt, environment);
         FAIL() << "a relative HOME and no XDG values leave no place to write";
     } catch (const Velmor::DataPathsError& e) {
         EXPECT_NE(std::string(e.what()).find("--data-dir"), std::string::npos) << e.what();
@@ -105,9 +114,9 @@ TEST(DataPaths, NoUsableHomeAsksForOne) {
 }
 
 TEST(DataPaths, ARelativeDataDirIsMadeAbsolute) {
-    DataPaths paths = DataPaths::Resolve(std::filesystem::path("saves"), [](const std::string&) {
-        return std::optional<std::string>();
-    });
+    DataPaths paths =
+        DataPaths::Resolve("bellhop", std::filesystem::path("saves"),
+                           [](const std::string&) { return std::optional<std::string>(); });
     EXPECT_TRUE(paths.DataFolder.is_absolute());
     EXPECT_EQ(paths.DataFolder, std::filesystem::current_path() / "saves");
 }
@@ -121,8 +130,9 @@ mode_t ModeOf(const std::filesystem::path& path) {
 TEST(DataPaths, CreatesMissingFoldersPrivateAndLeavesExistingOnesAlone) {
     ScratchFolder scratch;
     std::filesystem::permissions(scratch.Path(), std::filesystem::perms(0755));
-    DataPaths paths = DataPaths::Resolve(
-        scratch / "a/b", [](const std::string&) { return std::optional<std::string>(); });
+    DataPaths paths = DataPaths::Resolve("bellhop", scratch / "a/b", [](const std::string&) {
+        return std::optional<std::string>();
+    });
     paths.CreateFolders();
     for (const auto& folder :
          {scratch / "a", scratch / "a/b", paths.ConfigFolder, paths.StateFolder}) {
@@ -137,8 +147,9 @@ TEST(DataPaths, CreatesMissingFoldersPrivateAndLeavesExistingOnesAlone) {
 TEST(DataPaths, AFileInTheWayIsAnError) {
     ScratchFolder scratch;
     ScratchFolder::Write(scratch / "taken", "x");
-    DataPaths paths = DataPaths::Resolve(
-        scratch / "taken", [](const std::string&) { return std::optional<std::string>(); });
+    DataPaths paths = DataPaths::Resolve("bellhop", scratch / "taken", [](const std::string&) {
+        return std::optional<std::string>();
+    });
     EXPECT_THROW(paths.CreateFolders(), Velmor::DataPathsError);
 }
 
@@ -164,12 +175,12 @@ TEST_P(DataPathsLinkedFolder, IsRefusedNamingTheLinkAndNothingIsWrittenThroughIt
     const std::string base = root.Path().string();
     DataPaths paths =
         GetParam().xdg
-            ? DataPaths::Resolve(
+            ? DataPaths::Resolve("bellhop",
                   std::nullopt,
                   [&](const std::string& name) {
                       return std::optional<std::string>(name == "HOME" ? "/nonexistent" : base);
                   })
-            : DataPaths::Resolve(root.Path(),
+            : DataPaths::Resolve("bellhop", root.Path(),
                                  [](const std::string&) { return std::optional<std::string>(); });
     try {
         paths.CreateFolders();
@@ -193,7 +204,7 @@ TEST(DataPaths, TheChosenRootMayBeALink) {
     ScratchFolder scratch;
     std::filesystem::create_directories(scratch / "real");
     std::filesystem::create_symlink(scratch / "real", scratch / "chosen");
-    DataPaths paths = DataPaths::Resolve(
+    DataPaths paths = DataPaths::Resolve("bellhop",
         scratch / "chosen", [](const std::string&) { return std::optional<std::string>(); });
     paths.CreateFolders();
     EXPECT_TRUE(std::filesystem::is_directory(scratch / "real/state"))
@@ -203,7 +214,7 @@ TEST(DataPaths, TheChosenRootMayBeALink) {
 TEST(DataPaths, ASharedFolderIsNamedOnceAndKeepsItsMode) {
     ScratchFolder scratch;
     std::filesystem::permissions(scratch.Path(), std::filesystem::perms(01777));
-    DataPaths paths = DataPaths::Resolve(
+    DataPaths paths = DataPaths::Resolve("bellhop",
         scratch.Path(), [](const std::string&) { return std::optional<std::string>(); });
     paths.CreateFolders();
     EXPECT_EQ(paths.FoldersOthersCanWrite(), std::vector<std::filesystem::path>{scratch.Path()});

@@ -13,7 +13,9 @@ namespace {
 // A gameplay component that pulses when its object is touched.
 class PulsesOnUpdate final : public Component {
 public:
-    void Update() override { Platform::Current().GetHaptics().Pulse(HapticKind::RigidImpact); }
+    void Update() override {
+        World::Current().GetPlatform().GetHaptics().Pulse(HapticKind::RigidImpact);
+    }
 };
 
 class HapticsTest : public CoreTest {
@@ -59,7 +61,7 @@ TEST_F(HapticsTest, ReplacedHapticsGetThePulsesAndNullPutsTheRecorderBack) {
     int count = 0;
     world.GetPlatform().SetHaptics(std::make_unique<CountingHaptics>(&count));
     EXPECT_EQ(world.GetPlatform().HapticsRecorder(), nullptr);
-    Platform::Current().GetHaptics().Pulse(HapticKind::RigidImpact);
+    World::Current().GetPlatform().GetHaptics().Pulse(HapticKind::RigidImpact);
     EXPECT_EQ(count, 1);
     world.GetPlatform().SetHaptics(nullptr);
     ASSERT_NE(world.GetPlatform().HapticsRecorder(), nullptr);

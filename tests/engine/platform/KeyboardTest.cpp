@@ -17,7 +17,7 @@ public:
     Key key = Key::Space;
     std::vector<std::string> seen;
     void Update() override {
-        const Keyboard& k = Platform::Current().GetKeyboard();
+        const Keyboard& k = World::Current().GetPlatform().GetKeyboard();
         std::string s;
         if (k.GetKeyDown(key))
             s += "down ";
@@ -58,7 +58,7 @@ class PressesInUpdate final : public Component {
 public:
     void Update() override {
         if (GetWorld().GetTime().FrameCount() == 2)
-            Platform::Current().KeyboardDriver()->Press(Key::Space);
+            World::Current().GetPlatform().KeyboardDriver()->Press(Key::Space);
     }
 };
 

@@ -50,7 +50,7 @@ class SocialSdkHolder final : public Component {
 public:
     int activations = 0;
     void Start() override {
-        SocialSdk& sdk = Platform::Current().GetSocialSdk();
+        SocialSdk& sdk = World::Current().GetPlatform().GetSocialSdk();
         if (sdk.IsInitialised()) {
             sdk.ReportAppActivation();
             return;
@@ -58,8 +58,8 @@ public:
         Ref<SocialSdkHolder> self(this);
         sdk.Initialise(
             [self] {
-                if (self && Platform::Current().GetSocialSdk().IsInitialised()) {
-                    Platform::Current().GetSocialSdk().ReportAppActivation();
+                if (self && World::Current().GetPlatform().GetSocialSdk().IsInitialised()) {
+                    World::Current().GetPlatform().GetSocialSdk().ReportAppActivation();
                 }
             },
             [self](bool shown) {
@@ -120,8 +120,7 @@ TEST_F(SocialSdkTest, CallbackOfAHolderThatIsGoneDoesNothing) {
     EXPECT_EQ(world.GetTime().TimeScale(), 1.0f);
 }
 
-TEST_F(CoreTest, PlatformBelongsToTheWorldAndOutlivesScenes) {
-    EXPECT_EQ(&Platform::Current(), &world.GetPlatform());
+TEST_F(CoreTest, TheHostsPlatformOutlivesScenes) {
     world.GetPlatform().GetJoystick().Set(0.5f, 0.0f);
     world.GetPlatform().GetAnalytics().SendDesignEvent("before");
     world.ResetScene("Hotel");
@@ -129,6 +128,17 @@ TEST_F(CoreTest, PlatformBelongsToTheWorldAndOutlivesScenes) {
     EXPECT_EQ(world.GetPlatform().GetJoystick().Horizontal(), 0.5f);
     EXPECT_EQ(world.GetPlatform().AnalyticsRecorder()->Names(),
               (std::vector<std::string>{"before", "after"}));
+}
+
+TEST(PlatformHandover, AWorldWithoutOneSaysSo) {
+    MemoryKeyValueStore store;
+    World world{store, 1};
+    try {
+        world.GetPlatform();
+        FAIL() << "no Platform was handed over";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("SetPlatform"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

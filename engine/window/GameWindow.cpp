@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/GameWindow.h"
+#include "engine/window/GameWindow.h"
 
 #include <algorithm>
 #include <chrono>
