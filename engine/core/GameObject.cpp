@@ -55,6 +55,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._owner = this;
     if (!c._type) c._type = TypeRegistry::Instance().Find(std::type_index(typeid(c)));
+    if (c._phases == FramePhaseBits::kUnset) c._phases = c._type ? c._type->framePhases : FramePhaseBits::kAll;
     _components.push_back(std::move(component));
     _scene->Register(c);
     return c;

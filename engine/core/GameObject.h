@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,8 @@ namespace Velmor {
 
 class Component;
 class Scene;
+template <class T>
+constexpr std::uint8_t FramePhasesOf();
 
 // A named node of the scene with a transform and components. Created and
 // destroyed through its Scene, which owns it; it owns its components.
@@ -42,6 +45,8 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        // The exact type is known here even when it is not registered.
+        static_cast<Component&>(ref)._phases = FramePhasesOf<T>();
         AddComponent(std::move(c));
         return ref;
     }
