@@ -46,8 +46,7 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
         // The exact type is known here even when it is not registered.
-        static_cast<Component&>(ref)._phases = FramePhasesOf<T>();
-        AddComponent(std::move(c));
+        AddComponent(std::move(c), FramePhasesOf<T>());
         return ref;
     }
     Component& AddComponent(std::unique_ptr<Component> component);
@@ -98,6 +97,9 @@ private:
     friend class Transform;
     friend class Component;
     static bool IsGone(const Component& c);
+    // `framePhases`: the steps its type overrides (FramePhaseBits), or kUnset
+    // to take them from its registered type.
+    Component& AddComponent(std::unique_ptr<Component> component, std::uint8_t framePhases);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
