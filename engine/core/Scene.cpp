@@ -193,6 +193,7 @@ void Scene::Destroy(Component& component) {
 
 void Scene::MarkDestroying(GameObject& object) {
     object._destroying = true;
+    object._scene->_anyMarked = true;
     for (Transform* child : object.GetTransform().Children()) MarkDestroying(child->GetGameObject());
 }
 
@@ -225,6 +226,7 @@ void Scene::MoveRoot(GameObject& root, Scene& target) {
     for (std::unique_ptr<GameObject>& object : _objects) {
         if (!inTree(object.get())) continue;
         object->_scene = &target;
+        if (object->_destroying) target._anyMarked = true;
         target._objects.push_back(std::move(object));
     }
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& object) { return !object; });
@@ -347,11 +349,13 @@ void Scene::RunDestroys() {
         }
     }
     _scheduled.swap(later);
-    // OnDestroy may destroy more; a few rounds settle any chain.
+    // OnDestroy may destroy more; a few rounds settle any chain. The objects
+    // are searched only when one was marked since the search last came up empty.
     for (int round = 0; round < 16; ++round) {
-        const bool anyObject = std::any_of(_objects.begin(), _objects.end(),
-                                           [](const auto& o) { return o->_destroying; });
-        if (!anyObject && _componentsToRemove.empty()) break;
+        if (_anyMarked) {
+            _anyMarked = std::any_of(_objects.begin(), _objects.end(), [](const auto& o) { return o->_destroying; });
+        }
+        if (!_anyMarked && _componentsToRemove.empty()) break;
         FreeMarked();
     }
 }

@@ -164,6 +164,8 @@ private:
     std::vector<Component*> _componentsToRemove;
     int _batchDepth = 0;
     bool _freeing = false;
+    // An object of this scene may be marked destroying (RunDestroys looks).
+    bool _anyMarked = false;
     Scene* const _self = this;  // LookupScenes() of a scene the World does not hold
 };
 

@@ -224,7 +224,8 @@ bool Crowd::Warp(int id, const Vector3& position) {
 }
 
 void Crowd::Update(float dt) {
-    if (!(dt > 0.0f))
+    // An empty crowd still walks all its slots; nothing can change without agents.
+    if (!(dt > 0.0f) || _agentCount == 0)
         return;
     _crowd->update(dt, nullptr);
     for (int id = 0; id < Capacity(); ++id) {
