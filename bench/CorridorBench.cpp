@@ -2,16 +2,18 @@
 // 2.4 m wide walkable strip between walls (room for two agents side by side) with agents entering from
 // one end in a queue ("queue") or from both ends at once ("both_ways"), each
 // to its own spot past the far end, as guests and workers in a hotel hall do.
-// One iteration runs five crossings (the queue spaced 1.2 to 2.4 m apart) of
+// One iteration runs ten crossings (the queue spaced 1 to 2.8 m apart) of
 // up to 60 s of game time each; the counters say how many came through
 // ("arrived" of "agents"), how many of the others stopped short beside their
-// spot ("stalled_near_goal"), the mean arrival time in seconds, and the engine
-// time per frame. An agent that has not arrived within the 60 s stalled.
+// spot ("stalled_near_goal"), the mean arrival time in seconds, how far and
+// how much an arrived agent turned on its way (wobbling shows as turning), and
+// the engine time per frame. An agent that has not arrived within the 60 s stalled.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -38,7 +40,8 @@ constexpr float kPad = 30.0f;  // strip beyond each end of the hall
 constexpr int kPerSide = 6;
 constexpr float kNearGoal = 1.5f;  // a stalled agent this close stopped short, not in the hall
 constexpr float kQueueLength = 2 * kPerSide;  // agents in a one-way queue
-constexpr float kSpacings[] = {1.2f, 1.5f, 1.8f, 2.1f, 2.4f};  // between agents entering from one end
+// Between agents entering from one end.
+constexpr float kSpacings[] = {1.0f, 1.2f, 1.4f, 1.6f, 1.8f, 2.0f, 2.2f, 2.4f, 2.6f, 2.8f};
 
 // Walks to its goal once the navigation has placed it; notes when it arrives.
 class Crosser final : public Component {
@@ -46,9 +49,22 @@ public:
     Vector3 goal{0.0f};
     float arrivedAt = -1.0f;
 
+    float walked = 0.0f;  // metres
+    float turned = 0.0f;  // degrees of heading change while walking
+
     void Start() override { _agent = GetComponent<NavMeshAgent>(); }
     void Update() override {
         if (arrivedAt >= 0.0f || !_agent->IsOnNavMesh()) return;
+        const Vector3 position = GetTransform().Position();
+        if (_sent) walked += Distance(position, _last);
+        const Vector3 velocity = _agent->Velocity();
+        if (SqrMagnitude(velocity) > 0.01f) {
+            const float heading = std::atan2(velocity.x, velocity.z) * kRadToDeg;
+            if (_moving) turned += std::abs(DeltaAngle(_heading, heading));
+            _heading = heading;
+            _moving = true;
+        }
+        _last = position;
         if (!_sent) {
             _sent = _agent->SetDestination(goal);
             return;
@@ -59,6 +75,9 @@ public:
 private:
     NavMeshAgent* _agent = nullptr;
     bool _sent = false;
+    bool _moving = false;
+    float _heading = 0.0f;
+    Vector3 _last{0.0f};
 };
 
 template <class T>
@@ -74,6 +93,7 @@ void BM_CorridorCrossing(benchmark::State& state, AvoidanceQuality quality, bool
     int arrived = 0;
     int agents = 0;
     int nearGoal = 0;
+    double walkedSum = 0.0, turnedSum = 0.0;
     double arrivalSum = 0.0;
     double micros = 0.0;
     long frames = 0;
@@ -123,6 +143,8 @@ void BM_CorridorCrossing(benchmark::State& state, AvoidanceQuality quality, bool
             }
             ++arrived;
             arrivalSum += c->arrivedAt;
+            walkedSum += c->walked;
+            turnedSum += c->turned;
         }
       }
     }
@@ -130,6 +152,8 @@ void BM_CorridorCrossing(benchmark::State& state, AvoidanceQuality quality, bool
     state.counters["arrived"] = arrived;
     state.counters["stalled_near_goal"] = nearGoal;
     state.counters["mean_arrival_s"] = arrived ? arrivalSum / arrived : 0.0;
+    state.counters["mean_walked_m"] = arrived ? walkedSum / arrived : 0.0;
+    state.counters["mean_turned_deg"] = arrived ? turnedSum / arrived : 0.0;
     state.counters["us_per_frame"] = micros / static_cast<double>(frames);
 }
 

@@ -3,8 +3,8 @@
 // iteration starts from the same seed, runs the warm-up frames untimed, then
 // times the frames and reports microseconds per frame in "us_per_frame".
 //
-// Rows: plain (high avoidance, the library's default), "medium" (medium
-// avoidance), and "off_triggers": no avoidance, each agent a kinematic body
+// Rows: "high" (the library's default avoidance), "low" and "medium" (fewer
+// velocity samples), and "off_triggers": no avoidance, each agent a kinematic body
 // whose circle meets the floor's 50 room triggers, with Box2D on the raw side;
 // that is the work of an engine that only follows paths and reports triggers.
 
@@ -395,6 +395,7 @@ void BM_Agents(benchmark::State& state, Setup setup) {
 }
 
 const Setup kHigh{};
+const Setup kLow{AvoidanceQuality::Low, false};
 const Setup kMedium{AvoidanceQuality::Medium, false};
 const Setup kOffWithTriggers{AvoidanceQuality::None, true};
 
@@ -405,6 +406,8 @@ BENCHMARK(BM_BuildFloorMesh)->Unit(benchmark::kMillisecond);
     BENCHMARK_CAPTURE(name, label, setup)->Arg(25)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)
 FLOOR_ROWS(BM_RawCrowd, high, kHigh);
 FLOOR_ROWS(BM_Agents, high, kHigh);
+FLOOR_ROWS(BM_RawCrowd, low, kLow);
+FLOOR_ROWS(BM_Agents, low, kLow);
 FLOOR_ROWS(BM_RawCrowd, medium, kMedium);
 FLOOR_ROWS(BM_Agents, medium, kMedium);
 FLOOR_ROWS(BM_RawCrowd, off_triggers, kOffWithTriggers);
