@@ -35,7 +35,9 @@ inline constexpr std::uint8_t kUnset = 0x80;
 //   OnEnable / OnDisable                when it starts or stops being active and enabled;
 //   OnDestroy  once, when the scene frees it.
 // Only components that are enabled and on an object active in the hierarchy get
-// frame and trigger calls.
+// frame and trigger calls, and Update, LateUpdate and FixedUpdate go only to
+// types that override them (FramePhasesOf, read when the object takes the
+// component): a step left empty costs nothing per frame.
 class Component : public Object {
 public:
     Component() = default;

@@ -13,6 +13,7 @@ struct NavAgentParams {
     // Within this length of path from the destination the agent is placed on
     // it and stops; 0 walks all the way.
     float stoppingDistance = 0.0f;
+    // Steering round other agents; Crowd::Sampling says what each quality costs.
     AvoidanceQuality avoidance = AvoidanceQuality::High;
     // Push away from nearby agents; 0 turns it off. Pushing also keeps an agent
     // from reaching a destination near a standing one, so it is off by default.

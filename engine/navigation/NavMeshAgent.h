@@ -71,6 +71,11 @@ public:
     float Radius() const { return _radius; }
     float Height() const { return _height; }
     float BaseOffset() const { return _baseOffset; }
+    // How hard it steers round other agents (authored "avoidanceQuality",
+    // High unless set). Without avoidance, agents meeting head-on push against
+    // each other and stay there. With it, an agent whose destination is close
+    // beside a standing agent may stop short of it, its remaining distance
+    // staying above 0: give such spots room or a stopping distance.
     AvoidanceQuality Avoidance() const { return _avoidanceQuality; }
     void SetAvoidance(AvoidanceQuality quality);
 

@@ -76,12 +76,13 @@ TEST_F(FramePassTest, ParkedStartsRunInCreationOrderWhateverOrderTheirObjectsWak
     Probe("b", b);
     a.SetActive(false);
     b.SetActive(false);
+    Probe("made on inactive", a);
     Frames(3);
     EXPECT_TRUE(log.empty());
     b.SetActive(true);
     a.SetActive(true);
     Frames(1);
-    EXPECT_EQ(Starts(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Starts(), (std::vector<std::string>{"a", "b", "made on inactive"}));
 }
 
 // A Start that wakes objects: one created after the starter starts in the same
