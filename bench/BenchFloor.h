@@ -42,6 +42,9 @@ inline constexpr float kAgentRadius = 0.4f;
 inline constexpr float kAgentHeight = 2.0f;
 inline constexpr float kAgentSpeed = 3.5f;
 inline constexpr float kAgentAcceleration = 20.0f;
+// The crowd's avoidance slot of the "high" rows, with the library's default
+// sampling; the "low" and "medium" rows sample as Crowd::Sampling says, the
+// "off_triggers" rows not at all.
 inline constexpr int kAvoidanceType = 3;
 
 // Top at y = 0, spanning x, z in [0, 60].

@@ -22,6 +22,9 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::SetActiveState(bool activeAndEnabled) {
+    // Every change that can make a component active passes here, even one
+    // that leaves _lastActive as it was (a nested (de)activation in a callback).
+    if (activeAndEnabled && _parked) _owner->_scene->Unpark(*this);
     if (_lastActive == activeAndEnabled) return;
     _lastActive = activeAndEnabled;
     World& world = GetWorld();

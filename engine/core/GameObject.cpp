@@ -52,9 +52,15 @@ void GameObject::RefreshActiveState() {
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+    return AddComponent(std::move(component), FramePhaseBits::kUnset);
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component, std::uint8_t framePhases) {
     Component& c = *component;
     c._owner = this;
     if (!c._type) c._type = TypeRegistry::Instance().Find(std::type_index(typeid(c)));
+    c._phases = framePhases;
+    if (c._phases == FramePhaseBits::kUnset) c._phases = c._type ? c._type->framePhases : FramePhaseBits::kAll;
     _components.push_back(std::move(component));
     _scene->Register(c);
     return c;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -12,6 +13,8 @@ namespace Velmor {
 
 class Component;
 class Scene;
+template <class T>
+constexpr std::uint8_t FramePhasesOf();
 
 // A named node of the scene with a transform and components. Created and
 // destroyed through its Scene, which owns it; it owns its components.
@@ -42,7 +45,8 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        AddComponent(std::move(c));
+        // The exact type is known here even when it is not registered.
+        AddComponent(std::move(c), FramePhasesOf<T>());
         return ref;
     }
     Component& AddComponent(std::unique_ptr<Component> component);
@@ -93,6 +97,9 @@ private:
     friend class Transform;
     friend class Component;
     static bool IsGone(const Component& c);
+    // `framePhases`: the steps its type overrides (FramePhaseBits), or kUnset
+    // to take them from its registered type.
+    Component& AddComponent(std::unique_ptr<Component> component, std::uint8_t framePhases);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;

@@ -42,6 +42,9 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::Register(Component& c) {
     _components.push_back(&c);
+    if (c._phases & FramePhaseBits::kFixedUpdate) _fixedUpdates.push_back(&c);
+    if (c._phases & FramePhaseBits::kUpdate) _updates.push_back(&c);
+    if (c._phases & FramePhaseBits::kLateUpdate) _lateUpdates.push_back(&c);
     if (_batchDepth > 0) {
         _pendingAwake.push_back(&c);
     } else {
@@ -54,7 +57,25 @@ void Scene::Awaken(Component& c) {
     c._awoken = true;
     _world->Guarded("Awake", [&] { c.Awake(); });
     if (!c._destroyed) c.SetActiveState(c.IsActiveAndEnabled());
+    QueueStart(c);
+}
+
+void Scene::QueueStart(Component& c) {
+    c._startOrder = _nextStartOrder++;
     _pendingStart.push_back(&c);
+}
+
+void Scene::Unpark(Component& c) {
+    c._parked = false;
+    auto before = [](const Component* a, const Component* b) { return a->_startOrder < b->_startOrder; };
+    // Later in the running pass than the component being started: the pass
+    // reaches it, as it would have had it waited in the list.
+    if (_inStartPass && c._startOrder > _startBatch[_startCursor]->_startOrder) {
+        const auto from = _startBatch.begin() + static_cast<std::ptrdiff_t>(_startCursor + 1);
+        _startBatch.insert(std::upper_bound(from, _startBatch.end(), &c, before), &c);
+        return;
+    }
+    _pendingStart.insert(std::upper_bound(_pendingStart.begin(), _pendingStart.end(), &c, before), &c);
 }
 
 void Scene::EndBatch() {
@@ -172,6 +193,7 @@ void Scene::Destroy(Component& component) {
 
 void Scene::MarkDestroying(GameObject& object) {
     object._destroying = true;
+    object._scene->_anyMarked = true;
     for (Transform* child : object.GetTransform().Children()) MarkDestroying(child->GetGameObject());
 }
 
@@ -204,6 +226,7 @@ void Scene::MoveRoot(GameObject& root, Scene& target) {
     for (std::unique_ptr<GameObject>& object : _objects) {
         if (!inTree(object.get())) continue;
         object->_scene = &target;
+        if (object->_destroying) target._anyMarked = true;
         target._objects.push_back(std::move(object));
     }
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& object) { return !object; });
@@ -215,8 +238,26 @@ void Scene::MoveRoot(GameObject& root, Scene& target) {
         }
         std::erase_if(from, [&](Component* c) { return inTree(c->_owner); });
     };
+    // Waiting and parked Starts keep their order among themselves and come
+    // after the target's own.
+    std::vector<Component*> starts;
+    for (Component* c : _pendingStart) {
+        if (inTree(c->_owner)) starts.push_back(c);
+    }
+    for (Component* c : _components) {
+        if (c->_parked && inTree(c->_owner)) starts.push_back(c);
+    }
+    std::stable_sort(starts.begin(), starts.end(),
+                     [](const Component* a, const Component* b) { return a->_startOrder < b->_startOrder; });
+    std::erase_if(_pendingStart, [&](Component* c) { return inTree(c->_owner); });
+    for (Component* c : starts) {
+        c->_startOrder = target._nextStartOrder++;
+        if (!c->_parked) target._pendingStart.push_back(c);
+    }
     moveOwned(_components, target._components);
-    moveOwned(_pendingStart, target._pendingStart);
+    moveOwned(_fixedUpdates, target._fixedUpdates);
+    moveOwned(_updates, target._updates);
+    moveOwned(_lateUpdates, target._lateUpdates);
     moveOwned(_componentsToRemove, target._componentsToRemove);
     moveOwned(_pendingAwake, target._pendingAwake);
     for (const Scheduled& s : _scheduled) {
@@ -246,11 +287,11 @@ GameObject* Scene::FindOwnObject(const std::string& path) const {
 }
 
 template <class F>
-void Scene::ForEachActive(F&& call) {
+void Scene::ForEachActive(std::vector<Component*>& list, F&& call) {
     // New components join the next pass.
-    const size_t count = _components.size();
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+        Component* c = list[i];
         // _lastActive tracks "active in hierarchy and enabled" without walking the parents.
         if (c->_destroyed || !c->_started || c->_owner->_destroying || !c->_lastActive) continue;
         call(*c);
@@ -259,39 +300,40 @@ void Scene::ForEachActive(F&& call) {
 
 void Scene::RunStarts() {
     if (_pendingStart.empty()) return;
-    // Member buffers keep their capacity: components waiting on inactive
-    // objects are looked at every pass and must not cost an allocation each time.
-    std::vector<Component*>& waiting = _startWaiting;
+    // Starts queued by these Starts wait for the next pass. A component found
+    // inactive is parked rather than kept: looking at it again every pass
+    // would cost a walk up its parents, and Unpark brings it back.
     std::vector<Component*>& batch = _startBatch;
-    waiting.clear();
     batch.clear();
     batch.swap(_pendingStart);
-    for (Component* c : batch) {
-        if (c->_destroyed) continue;
-        if (c->_owner->_destroying) continue;
+    _inStartPass = true;
+    struct Guard {
+        Scene* s;
+        ~Guard() { s->_inStartPass = false; }
+    } guard{this};
+    for (_startCursor = 0; _startCursor < batch.size(); ++_startCursor) {
+        Component* c = batch[_startCursor];
+        if (c->_destroyed || c->_owner->_destroying) continue;
         if (!c->IsActiveAndEnabled()) {
-            waiting.push_back(c);
+            c->_parked = true;
             continue;
         }
         c->_started = true;
         _world->Guarded("Start", [&] { c->Start(); });
     }
-    // Keep creation order: still-inactive ones first, then any created by the Starts.
-    waiting.insert(waiting.end(), _pendingStart.begin(), _pendingStart.end());
-    _pendingStart.swap(waiting);
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachActive([&](Component& c) { _world->Guarded("FixedUpdate", [&] { c.FixedUpdate(); }); });
+    ForEachActive(_fixedUpdates, [&](Component& c) { _world->Guarded("FixedUpdate", [&] { c.FixedUpdate(); }); });
 }
 
 void Scene::RunUpdate() {
     RunStarts();
-    ForEachActive([&](Component& c) { _world->Guarded("Update", [&] { c.Update(); }); });
+    ForEachActive(_updates, [&](Component& c) { _world->Guarded("Update", [&] { c.Update(); }); });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachActive([&](Component& c) { _world->Guarded("LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachActive(_lateUpdates, [&](Component& c) { _world->Guarded("LateUpdate", [&] { c.LateUpdate(); }); });
 }
 
 void Scene::RunDestroys() {
@@ -307,11 +349,13 @@ void Scene::RunDestroys() {
         }
     }
     _scheduled.swap(later);
-    // OnDestroy may destroy more; a few rounds settle any chain.
+    // OnDestroy may destroy more; a few rounds settle any chain. The objects
+    // are searched only when one was marked since the search last came up empty.
     for (int round = 0; round < 16; ++round) {
-        const bool anyObject = std::any_of(_objects.begin(), _objects.end(),
-                                           [](const auto& o) { return o->_destroying; });
-        if (!anyObject && _componentsToRemove.empty()) break;
+        if (_anyMarked) {
+            _anyMarked = std::any_of(_objects.begin(), _objects.end(), [](const auto& o) { return o->_destroying; });
+        }
+        if (!_anyMarked && _componentsToRemove.empty()) break;
         FreeMarked();
     }
 }
@@ -371,6 +415,9 @@ void Scene::FreeMarked() {
     }
     auto isRemoved = [&](Component* c) { return std::find(removed.begin(), removed.end(), c) != removed.end(); };
     std::erase_if(_components, isRemoved);
+    std::erase_if(_fixedUpdates, isRemoved);
+    std::erase_if(_updates, isRemoved);
+    std::erase_if(_lateUpdates, isRemoved);
     std::erase_if(_pendingStart, isRemoved);
     std::erase_if(_pendingAwake, isRemoved);
     for (Component* c : removed) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,7 +84,12 @@ public:
     void BeginBatch() { ++_batchDepth; }
     void EndBatch();
 
-    // Frame passes, called by the World in the documented order.
+    // Frame passes, called by the World in the documented order. Each update
+    // pass calls only the components whose type overrides that step.
+    // RunStarts starts the waiting components that are active and enabled, in
+    // creation order (a component moved here from another scene counts from
+    // its move); one whose object is inactive or which is disabled waits,
+    // looked at again only once it becomes active.
     void RunStarts();
     void RunFixedUpdate();
     void RunUpdate();
@@ -91,6 +98,7 @@ public:
     void RunDestroys();
 
 private:
+    friend class Component;
     friend class GameObject;
     friend class Transform;
     friend class World;
@@ -122,10 +130,13 @@ private:
     std::vector<Transform*>& MutableRootTransforms() { return _roots; }
     void Register(Component& c);
     void Awaken(Component& c);
+    void QueueStart(Component& c);
+    // A parked component became active: back among the waiting Starts.
+    void Unpark(Component& c);
     void MarkDestroying(GameObject& object);
     void FreeMarked();
     template <class F>
-    void ForEachActive(F&& call);
+    void ForEachActive(std::vector<Component*>& list, F&& call);
 
     World* _world;
     std::string _name;
@@ -133,10 +144,18 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Transform*> _roots;
     std::vector<Component*> _components;  // creation order
+    // The components whose type overrides FixedUpdate, Update, LateUpdate, in
+    // the order of _components.
+    std::vector<Component*> _fixedUpdates;
+    std::vector<Component*> _updates;
+    std::vector<Component*> _lateUpdates;
     std::vector<Component*> _pendingAwake;
+    // Starts to try, by _startOrder. Parked components are in no list.
     std::vector<Component*> _pendingStart;
-    std::vector<Component*> _startBatch;    // RunStarts' buffers, reused
-    std::vector<Component*> _startWaiting;
+    std::vector<Component*> _startBatch;  // the pass RunStarts is in, reused
+    std::size_t _startCursor = 0;
+    bool _inStartPass = false;
+    std::uint64_t _nextStartOrder = 0;
     struct Scheduled {
         Ref<GameObject> object;
         double at;
@@ -145,6 +164,8 @@ private:
     std::vector<Component*> _componentsToRemove;
     int _batchDepth = 0;
     bool _freeing = false;
+    // An object of this scene may be marked destroying (RunDestroys looks).
+    bool _anyMarked = false;
     Scene* const _self = this;  // LookupScenes() of a scene the World does not hold
 };
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -55,6 +56,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::uint32_t phases = 0;
+    // The engine's frame steps the type overrides (FramePhaseBits).
+    std::uint8_t framePhases = FramePhaseBits::kAll;
     // Fields a framework fills at run time rather than a loader (the game
     // framework's injection). `assign` is handed a value whose type the
     // framework defines and returns whether the field took it.
@@ -219,6 +222,7 @@ struct Registrar {
             info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }
         info.phases = phases;
+        info.framePhases = FramePhasesOf<T>();
         TypeInfo& added = TypeRegistry::Instance().Add(std::move(info));
         registered = &added;
         TypeBuilder<T> builder(added);

@@ -14,7 +14,20 @@
 namespace Velmor {
 namespace {
 
-constexpr int kMaxAvoidanceType = 3;
+// The crowd's avoidance slots by quality. High keeps the library's default
+// sampling in its slot; Low and Medium get fewer samples (see Crowd::Crowd).
+int AvoidanceSlot(AvoidanceQuality quality) {
+    switch (quality) {
+        case AvoidanceQuality::Low:
+            return 1;
+        case AvoidanceQuality::Medium:
+            return 2;
+        case AvoidanceQuality::None:
+        case AvoidanceQuality::High:
+            break;
+    }
+    return 3;
+}
 // Longest straight path measured for the remaining distance; the crowd's own
 // corridors hold at most 256 polygons.
 constexpr int kMaxStraightPath = 512;
@@ -29,12 +42,12 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p) {
     d.collisionQueryRange = p.radius * 12.0f;
     d.pathOptimizationRange = p.radius * 30.0f;
     d.separationWeight = p.separationWeight;
-    d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (p.avoidance != AvoidanceQuality::None)
+        d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     if (p.separationWeight > 0.0f)
         d.updateFlags |= DT_CROWD_SEPARATION;
-    d.obstacleAvoidanceType =
-        static_cast<unsigned char>(std::clamp(p.avoidanceType, 0, kMaxAvoidanceType));
+    d.obstacleAvoidanceType = static_cast<unsigned char>(AvoidanceSlot(p.avoidance));
     d.queryFilterType = 0;
     return d;
 }
@@ -69,6 +82,20 @@ Vector3 ToVector(const float* v) {
 
 }  // namespace
 
+Crowd::AvoidanceSampling Crowd::Sampling(AvoidanceQuality quality) {
+    switch (quality) {
+        case AvoidanceQuality::None:
+            return {0, 0, 0};
+        case AvoidanceQuality::Low:
+            return {5, 2, 1};
+        case AvoidanceQuality::Medium:
+            return {5, 2, 2};
+        case AvoidanceQuality::High:
+            break;
+    }
+    return {7, 2, 5};
+}
+
 Crowd::Crowd(NavMesh& mesh) : Crowd(mesh, Settings{}) {}
 
 Crowd::Crowd(NavMesh& mesh, const Settings& settings) : _mesh(mesh), _settings(settings) {
@@ -85,6 +112,14 @@ Crowd::Crowd(NavMesh& mesh, const Settings& settings) : _mesh(mesh), _settings(s
         dtFreeCrowd(_crowd);
         throw std::runtime_error("navigation crowd: out of memory for " +
                                  std::to_string(settings.capacity) + " agents");
+    }
+    for (const AvoidanceQuality quality : {AvoidanceQuality::Low, AvoidanceQuality::Medium}) {
+        const AvoidanceSampling s = Sampling(quality);
+        dtObstacleAvoidanceParams params = *_crowd->getObstacleAvoidanceParams(AvoidanceSlot(AvoidanceQuality::High));
+        params.adaptiveDivs = static_cast<unsigned char>(s.divisions);
+        params.adaptiveRings = static_cast<unsigned char>(s.rings);
+        params.adaptiveDepth = static_cast<unsigned char>(s.depth);
+        _crowd->setObstacleAvoidanceParams(AvoidanceSlot(quality), &params);
     }
     _slots.resize(settings.capacity);
 }
@@ -189,7 +224,8 @@ bool Crowd::Warp(int id, const Vector3& position) {
 }
 
 void Crowd::Update(float dt) {
-    if (!(dt > 0.0f))
+    // An empty crowd still walks all its slots; nothing can change without agents.
+    if (!(dt > 0.0f) || _agentCount == 0)
         return;
     _crowd->update(dt, nullptr);
     for (int id = 0; id < Capacity(); ++id) {

@@ -35,6 +35,14 @@ public:
         Vector3 searchHalfExtents{4.0f, 4.0f, 4.0f};
     };
 
+    // The adaptive velocity sampling of each avoidance quality: per agent and
+    // frame it scores about divisions x rings x depth candidate velocities.
+    // High is the library's default; None samples nothing (path following).
+    struct AvoidanceSampling {
+        int divisions, rings, depth;
+    };
+    static AvoidanceSampling Sampling(AvoidanceQuality quality);
+
     // `mesh` must outlive the crowd. Throws std::invalid_argument on bad settings.
     explicit Crowd(NavMesh& mesh);
     Crowd(NavMesh& mesh, const Settings& settings);

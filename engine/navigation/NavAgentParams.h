@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/navigation/AvoidanceQuality.h"
+
 namespace Velmor {
 
 // How one crowd agent moves. Lengths in metres, speeds in metres per second.
@@ -11,7 +13,8 @@ struct NavAgentParams {
     // Within this length of path from the destination the agent is placed on
     // it and stops; 0 walks all the way.
     float stoppingDistance = 0.0f;
-    int avoidanceType = 3;  // steering quality against other agents, 0 (cheap) to 3 (best)
+    // Steering round other agents; Crowd::Sampling says what each quality costs.
+    AvoidanceQuality avoidance = AvoidanceQuality::High;
     // Push away from nearby agents; 0 turns it off. Pushing also keeps an agent
     // from reaching a destination near a standing one, so it is off by default.
     float separationWeight = 0.0f;

@@ -17,7 +17,7 @@ void NavMeshAgent::Describe(TypeBuilder<NavMeshAgent>& builder) {
         .Field("radius", &NavMeshAgent::_radius)
         .Field("height", &NavMeshAgent::_height)
         .Field("baseOffset", &NavMeshAgent::_baseOffset)
-        .Field("avoidanceType", &NavMeshAgent::_avoidanceType)
+        .Field("avoidanceQuality", &NavMeshAgent::_avoidanceQuality)
         .Field("updateRotation", &NavMeshAgent::_updateRotation);
 }
 
@@ -106,6 +106,11 @@ void NavMeshAgent::SetAcceleration(float acceleration) {
     ParamsChanged();
 }
 
+void NavMeshAgent::SetAvoidance(AvoidanceQuality quality) {
+    _avoidanceQuality = quality;
+    ParamsChanged();
+}
+
 void NavMeshAgent::SetStoppingDistance(float distance) {
     _stoppingDistance = distance;
     ParamsChanged();
@@ -118,7 +123,7 @@ NavAgentParams NavMeshAgent::Params() const {
     p.speed = _speed < 0.0f ? 0.0f : _speed;
     p.acceleration = _acceleration > 0.0f ? _acceleration : 0.01f;
     p.stoppingDistance = _stoppingDistance < 0.0f ? 0.0f : _stoppingDistance;
-    p.avoidanceType = _avoidanceType;
+    p.avoidance = _avoidanceQuality;
     return p;
 }
 

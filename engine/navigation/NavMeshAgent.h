@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/navigation/AvoidanceQuality.h"
 #include "engine/navigation/NavAgentParams.h"
 #include "engine/navigation/NavPath.h"
 
@@ -70,6 +71,13 @@ public:
     float Radius() const { return _radius; }
     float Height() const { return _height; }
     float BaseOffset() const { return _baseOffset; }
+    // How hard it steers round other agents (authored "avoidanceQuality",
+    // High unless set). Without avoidance, agents meeting head-on push against
+    // each other and stay there. With it, an agent whose destination is close
+    // beside a standing agent may stop short of it, its remaining distance
+    // staying above 0: give such spots room or a stopping distance.
+    AvoidanceQuality Avoidance() const { return _avoidanceQuality; }
+    void SetAvoidance(AvoidanceQuality quality);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -89,7 +97,7 @@ private:
     float _radius = 0.4f;
     float _height = 2.0f;
     float _baseOffset = 0.0f;
-    int _avoidanceType = 3;  // 0 (cheap) to 3 (best)
+    AvoidanceQuality _avoidanceQuality = AvoidanceQuality::High;
     bool _updateRotation = true;
 
     // Kept by the NavigationModule.

@@ -346,7 +346,7 @@ TEST(NavigationTypes, AreRegisteredWithTheirAuthoredFields) {
         {"NavMeshObstacle", {"center", "size"}},
         {"NavMeshAgent",
          {"speed", "acceleration", "angularSpeed", "stoppingDistance", "radius", "height",
-          "baseOffset", "avoidanceType", "updateRotation"}},
+          "baseOffset", "avoidanceQuality", "updateRotation"}},
     };
     for (const Expected& e : expected) {
         const TypeInfo* info = TypeRegistry::Instance().Find(e.type);
