@@ -28,8 +28,6 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "engine/ui/WorldLabel.h"
-#include "framework/Bootstrap.h"
-#include "framework/UIManager.h"
 #include "framework/signals/HotelPartOpenSignal.h"
 #include "player/PlayerComponent.h"
 #include "player/StackContainer.h"
@@ -60,23 +58,15 @@ protected:
     static constexpr float kHeadingOffset = 25.0f;
 
     HotelSceneTest() {
-        ClearRegistries();
         world.SetErrorHandler([this](const std::string& e) { errors.push_back(e); });
         world.AddModule<Velmor::PhysicsModule>();
         navigation = &world.AddModule<Velmor::NavigationModule>();
         scenes =
             &world.AddModule<Velmor::SceneManager>(world, Velmor::ContentRoot(ContentFolder()));
     }
-    ~HotelSceneTest() override { ClearRegistries(); }
-
     void TearDown() override {
         for (const std::string& e : errors)
             ADD_FAILURE() << "error while running the hotel: " << e;
-    }
-
-    static void ClearRegistries() {
-        Quorvel::Bootstrap::ClearRegistry();
-        Quorvel::UIManager::ClearRegistry();
     }
 
     // Loads the hotel (again, over the same store: the next launch of the game)

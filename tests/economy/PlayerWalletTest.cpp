@@ -16,7 +16,6 @@ protected:
         Velmor::SignalBus::Get<Quorvel::UpdateUISignal>().AddListener([this] { ++signals; });
     }
     void TearDown() override {
-        Velmor::SignalBus::Reset();
         EXPECT_TRUE(errors.empty()) << errors.front();
     }
     PlayerWalletComponent& Wallet(int balance) {

@@ -47,9 +47,9 @@ public:
         RecordStateEvents();
     }
     void RecordStateEvents() {
-        Bootstrap::StateExitEvent.Subscribe(
+        Bootstrap::StateExitEvent().Subscribe(
             [this](GameStateID id) { stateEvents.push_back("exit " + ToString(id)); });
-        Bootstrap::StateEnterEvent.Subscribe(
+        Bootstrap::StateEnterEvent().Subscribe(
             [this](GameStateID id) { stateEvents.push_back("enter " + ToString(id)); });
     }
 
@@ -100,7 +100,7 @@ TEST_F(BootstrapTest, SystemsGetFramePhasesFromTheFrameAfterStartUpOnly) {
 TEST_F(BootstrapTest, WhileStateEnterEventRunsTheCurrentStateIsStillTheOldOne) {
     BuildHotel({GameStateID::Loading, GameStateID::Game});
     std::vector<std::string> seen;
-    Bootstrap::StateEnterEvent.Subscribe([&](GameStateID) {
+    Bootstrap::StateEnterEvent().Subscribe([&](GameStateID) {
         seen.push_back(Bootstrap::HasCurrentState() ? ToString(Bootstrap::GetCurrentGamestateID())
                                                     : "none");
     });
@@ -150,7 +150,7 @@ TEST_F(BootstrapTest, WithoutUseArrayOnlyTheFirstGameStateIsLaunched) {
     stateInstaller->SetFirstGameState(GameStateID::Game);
     Frames(1);
     EXPECT_THAT(stateEvents, ElementsAre("enter Game"));
-    EXPECT_THAT(Bootstrap::launchStates, ElementsAre(GameStateID::Game));
+    EXPECT_THAT(GameSession::Current().launchStates, ElementsAre(GameStateID::Game));
 }
 
 TEST_F(BootstrapTest, AStateChangeInsideAnUpdateDoesNotStopTheLoop) {
@@ -361,7 +361,7 @@ TEST_F(BootstrapTest, ARestartEndsSavesAndStartsTheNextSceneClean) {
     EXPECT_THAT(ending, Contains("pauser:OnGameEnd"));
     EXPECT_EQ(LoadProgress(store, {}).RoomsOpenedCount, 2) << "the restart did not save";
     EXPECT_NE(mover, oldMover);
-    EXPECT_THAT(Bootstrap::systems, IsEmpty())
+    EXPECT_THAT(GameSession::Current().systems, IsEmpty())
         << "systems of the destroyed scene are still registered";
 
     Frames(2);
@@ -373,7 +373,7 @@ TEST_F(BootstrapTest, ARestartEndsSavesAndStartsTheNextSceneClean) {
     EXPECT_NE(Bootstrap::PlayerData(), oldRecord);
     EXPECT_EQ(Bootstrap::PlayerData()->RoomsOpenedCount, 2);
     EXPECT_FALSE(Bootstrap::GameData()->CanCollect);
-    EXPECT_EQ(Bootstrap::StateEnterEvent.SubscriberCount(), 1u) << "old scene subscribers survived";
+    EXPECT_EQ(Bootstrap::StateEnterEvent().SubscriberCount(), 1u) << "old scene subscribers survived";
 
     Velmor::SignalBus::Get<UpdateUISignal>().Dispatch();
     EXPECT_EQ(oldHeard, 0) << "a listener of the old scene was reached";

@@ -8,7 +8,6 @@
 #include "engine/core/Signal.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldLabel.h"
-#include "framework/Bootstrap.h"
 #include "framework/UIManager.h"
 #include "framework/signals/UpdateUISignal.h"
 #include "player/PeopleProgressBar.h"
@@ -25,7 +24,6 @@ namespace {
 // people bar carries the "count/capacity" label.
 class GameUIScreenTest : public GameplayTest {
 protected:
-    ~GameUIScreenTest() override { Quorvel::UIManager::ClearRegistry(); }
     void TearDown() override { EXPECT_TRUE(errors.empty()) << errors.front(); }
 
     void Build(bool worldLabel = false) {
