@@ -19,7 +19,9 @@ public:
     using Callback = typename Velmor::Signal<Args...>::Listener;
     using SubscriptionId = typename Velmor::Signal<Args...>::ListenerId;
 
-    SubscriptionId Subscribe(Callback callback) { return _callbacks.AddListener(std::move(callback)); }
+    SubscriptionId Subscribe(Callback callback) {
+        return _callbacks.AddListener(std::move(callback));
+    }
     void Unsubscribe(SubscriptionId id) { _callbacks.RemoveListener(id); }
     void Clear() { _callbacks.RemoveAllListeners(); }
     std::size_t SubscriberCount() const { return _callbacks.ListenerCount(); }

@@ -84,7 +84,8 @@ Scene& World::ResetScene(std::string name) {
     _deferred.clear();
     // Listeners of the old scene's objects must not outlive them.
     SignalBus::Reset();
-    if (std::shared_ptr<RunState> ended = std::move(_runState)) _runState = ended->CarryOver();
+    if (std::shared_ptr<RunState> ended = std::move(_runState))
+        _runState = ended->CarryOver();
     return *_scene;
 }
 
