@@ -46,8 +46,6 @@ namespace Quorvel {
 // next scene's first change still reports the old state. Main thread only.
 class Bootstrap : public Velmor::Component {
 public:
-    using StateMachine = GameSession::StateMachine;
-
     static Event<>& GamePreStartEvent() { return GameSession::Current().GamePreStartEvent; }
     static Event<>& GameStartEvent() { return GameSession::Current().GameStartEvent; }
     // Raised by GameRestart before saving.

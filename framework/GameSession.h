@@ -23,13 +23,14 @@ namespace Quorvel {
 
 class Bootstrap;
 
-// The framework's run state: what Bootstrap, the installers and the UIManager
-// share while a scene runs. The running World owns it (World::SetRunState):
-// Current() makes it on first use in a World (a UIManager or Bootstrap
-// starting, or code subscribing to its events before they do), and the World
-// replaces it with a new one when the loaded scene is replaced and drops it
-// when the World ends. That is the only reset: a fresh World starts with no
-// session. Bootstrap's static functions are the facade over Current().
+// The framework's run state: what Bootstrap, the installers, the UIManager and
+// the singletons share while a scene runs. The running World owns it
+// (World::SetRunState): Current() makes it on first use in a World (usually a
+// UIManager or Bootstrap starting, or code subscribing to its events before
+// they do), and the World replaces it with a new one when the loaded scene is
+// replaced and drops it when the World ends. That is the only reset: a fresh
+// World starts with no session. Bootstrap's and UIManager's static functions
+// are the facade over Current().
 //
 // Across a scene replacement the new session keeps the current and last state
 // IDs (the next scene's first change still reports the old state) and the

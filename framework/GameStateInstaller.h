@@ -16,9 +16,9 @@ namespace Quorvel {
 // The first installer: builds a GameState for every active GameStateComponent,
 // registers them in a new state machine wired to the session's events,
 // composes the states that list additional ones, and hands the session the
-// machine and the launch list: `gameStatesOrder` with `useArray`, else `firstGameState`
-// alone. Two components with one ID, or an additional ID without a component,
-// stop the start-up.
+// machine and the launch list: `gameStatesOrder` with `useArray`, else
+// `firstGameState` alone. Two components with one ID, or an additional ID
+// without a component, stop the start-up.
 class GameStateInstaller : public Installer {
 public:
     static constexpr int kOrder = 1;
