@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/Signal.h"
 #include "engine/core/TypeRegistry.h"
@@ -9,15 +10,26 @@
 
 namespace Quorvel {
 
+namespace {
+
+// The class is final, so an exact type test is all a cast needs; Bootstrap
+// asks three times a frame.
+GameSession* AsSession(Velmor::RunState* state) {
+    return state && typeid(*state) == typeid(GameSession) ? static_cast<GameSession*>(state)
+                                                          : nullptr;
+}
+
+}  // namespace
+
 GameSession* GameSession::TryCurrent() {
     Velmor::World* world = Velmor::World::TryCurrent();
-    return world ? dynamic_cast<GameSession*>(world->GetRunState()) : nullptr;
+    return world ? AsSession(world->GetRunState()) : nullptr;
 }
 
 GameSession& GameSession::Current() {
     Velmor::World& world = Velmor::World::Current();
     if (Velmor::RunState* state = world.GetRunState()) {
-        if (auto* session = dynamic_cast<GameSession*>(state))
+        if (GameSession* session = AsSession(state))
             return *session;
         throw std::logic_error(
             "the running World holds a run state that is not the framework's GameSession");
