@@ -110,7 +110,6 @@ struct DispatchScene {
     Bootstrap* bootstrap = nullptr;
 
     DispatchScene() {
-        Bootstrap::ClearRegistry();
         Velmor::Scene& scene = world.GetScene();
         Velmor::GameObject& root = scene.CreateObject("Bootstrap");
         bootstrap = &root.AddComponent<Bootstrap>();
@@ -141,7 +140,6 @@ struct DispatchScene {
         world.Frame(1.0f / 60.0f);
         world.Frame(1.0f / 60.0f);
     }
-    ~DispatchScene() { Bootstrap::ClearRegistry(); }
 };
 
 // One frame of the framework's dispatch: physics step, frame and late frame

@@ -49,7 +49,7 @@ float CameraInstaller::BaseOf(const Velmor::Camera& camera) {
     return camera.Orthographic() ? camera.OrthographicSize() : camera.FieldOfView();
 }
 
-void CameraInstaller::Process() {
+void CameraInstaller::Process(GameSession& /*session*/) {
     if (!_scaleFOV)
         return;
     _fovDictionary.clear();

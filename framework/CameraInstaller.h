@@ -36,7 +36,7 @@ public:
     int Order() const override { return kOrder; }
     // Records the cameras (every active one with `allCameras`, else
     // `cameras`) with their base values, then Resize().
-    void Process() override;
+    void Process(GameSession& session) override;
     // Rescales every recorded camera for the current screen.
     void Resize();
     // Records one more camera unless it is recorded already (then nothing,

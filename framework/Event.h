@@ -1,49 +1,35 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
+#include <cstddef>
+#include <utility>
+
+#include "engine/core/Signal.h"
 
 namespace Quorvel {
 
-// An ordered list of callbacks. Raise calls them in subscription order and
-// iterates the list as it was when the raise began: callbacks subscribed or
+// An ordered list of callbacks, in the framework's words over the engine's
+// Signal listener list. Raise calls them in subscription order and iterates
+// the list as it was when the raise began: callbacks subscribed or
 // unsubscribed meanwhile count from the next raise. A callback that throws
 // stops the raise and the error reaches the raiser. Raising with no
 // subscribers does nothing. Main thread only.
 template <class... Args>
 class Event {
 public:
-    using Callback = std::function<void(Args...)>;
-    using SubscriptionId = std::uint64_t;
+    using Callback = typename Velmor::Signal<Args...>::Listener;
+    using SubscriptionId = typename Velmor::Signal<Args...>::ListenerId;
 
     SubscriptionId Subscribe(Callback callback) {
-        const SubscriptionId id = _nextId++;
-        _callbacks.push_back(std::make_shared<Entry>(Entry{id, std::move(callback)}));
-        return id;
+        return _callbacks.AddListener(std::move(callback));
     }
-    void Unsubscribe(SubscriptionId id) {
-        std::erase_if(_callbacks, [id](const std::shared_ptr<Entry>& e) { return e->id == id; });
-    }
-    void Clear() { _callbacks.clear(); }
-    size_t SubscriberCount() const { return _callbacks.size(); }
+    void Unsubscribe(SubscriptionId id) { _callbacks.RemoveListener(id); }
+    void Clear() { _callbacks.RemoveAllListeners(); }
+    std::size_t SubscriberCount() const { return _callbacks.ListenerCount(); }
 
-    void Raise(Args... args) const {
-        if (_callbacks.empty())
-            return;
-        const auto snapshot = _callbacks;
-        for (const auto& e : snapshot)
-            e->callback(args...);
-    }
+    void Raise(Args... args) const { _callbacks.Dispatch(args...); }
 
 private:
-    struct Entry {
-        SubscriptionId id;
-        Callback callback;
-    };
-    std::vector<std::shared_ptr<Entry>> _callbacks;
-    SubscriptionId _nextId = 1;
+    Velmor::Signal<Args...> _callbacks;
 };
 
 }  // namespace Quorvel

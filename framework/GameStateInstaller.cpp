@@ -20,7 +20,7 @@ std::vector<GameStateID> GameStateInstaller::LaunchList() const {
     return _useArray ? _gameStatesOrder : std::vector<GameStateID>{_firstGameState};
 }
 
-void GameStateInstaller::Process() {
+void GameStateInstaller::Process(GameSession& session) {
     const std::vector<GameStateID> launchList = LaunchList();
     const std::vector<GameStateComponent*> setupers = GetScene().FindAll<GameStateComponent>();
     StateMap states;
@@ -35,25 +35,27 @@ void GameStateInstaller::Process() {
         }
         states.emplace(setuper->ID(), setuper->CreateState());
     }
-    InitializeFSM(setupers, states);
+    InitializeFSM(session, setupers, states);
     HandleSharedStates(setupers);
-    Bootstrap::launchStates = launchList;
-    Bootstrap::FSM = _fsm;
+    session.launchStates = launchList;
+    session.FSM = _fsm;
 }
 
-void GameStateInstaller::InitializeFSM(const std::vector<GameStateComponent*>& setupers,
+void GameStateInstaller::InitializeFSM(GameSession& session,
+                                       const std::vector<GameStateComponent*>& setupers,
                                        const StateMap& statesDictionary) {
-    _fsm = std::make_shared<Bootstrap::StateMachine>();
+    _fsm = std::make_shared<GameSession::StateMachine>();
     for (const GameStateComponent* setuper : setupers) {
         const std::shared_ptr<GameState>& state = statesDictionary.at(setuper->ID());
         _fsm->AddState(setuper->ID(), state);
-        SubscribeStateToEvents(state);
+        SubscribeStateToEvents(session, state);
     }
 }
 
-void GameStateInstaller::SubscribeStateToEvents(const std::shared_ptr<GameState>& state) {
-    // The machine owns its states; Bootstrap's events must not keep a replaced
-    // machine's states alive.
+void GameStateInstaller::SubscribeStateToEvents(GameSession& session,
+                                                const std::shared_ptr<GameState>& state) {
+    // The machine owns its states; the session's events must not keep a
+    // replaced machine's states alive.
     std::weak_ptr<GameState> weak = state;
     _fsm->OnStateEnter.Subscribe([weak](GameStateID id) {
         if (auto s = weak.lock())
@@ -63,11 +65,11 @@ void GameStateInstaller::SubscribeStateToEvents(const std::shared_ptr<GameState>
         if (auto s = weak.lock())
             s->ExitState(id);
     });
-    Bootstrap::GameStartEvent.Subscribe([weak] {
+    session.GameStartEvent.Subscribe([weak] {
         if (auto s = weak.lock())
             s->GameStart();
     });
-    Bootstrap::GameEndEvent.Subscribe([weak] {
+    session.GameEndEvent.Subscribe([weak] {
         if (auto s = weak.lock())
             s->GameEnd();
     });

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/TypeRegistry.h"
-#include "framework/Bootstrap.h"
+#include "framework/GameSession.h"
 #include "framework/GameState.h"
 #include "framework/GameStateComponent.h"
 #include "framework/GameStateID.h"
@@ -14,20 +14,20 @@
 namespace Quorvel {
 
 // The first installer: builds a GameState for every active GameStateComponent,
-// registers them in a new state machine wired to Bootstrap's events, composes
-// the states that list additional ones, and hands Bootstrap the machine and
-// the launch list: `gameStatesOrder` with `useArray`, else `firstGameState`
-// alone. Two components with one ID, or an additional ID without a component,
-// stop the start-up.
+// registers them in a new state machine wired to the session's events,
+// composes the states that list additional ones, and hands the session the
+// machine and the launch list: `gameStatesOrder` with `useArray`, else
+// `firstGameState` alone. Two components with one ID, or an additional ID
+// without a component, stop the start-up.
 class GameStateInstaller : public Installer {
 public:
     static constexpr int kOrder = 1;
     int Order() const override { return kOrder; }
-    void Process() override;
+    void Process(GameSession& session) override;
 
     // The launch list this installer hands over.
     std::vector<GameStateID> LaunchList() const;
-    const std::shared_ptr<Bootstrap::StateMachine>& Machine() const { return _fsm; }
+    const std::shared_ptr<GameSession::StateMachine>& Machine() const { return _fsm; }
 
     // For scenes built in code; a loaded scene sets these from its file.
     void SetLaunchStates(std::vector<GameStateID> order) {
@@ -43,15 +43,15 @@ public:
 
 private:
     using StateMap = std::map<GameStateID, std::shared_ptr<GameState>>;
-    void InitializeFSM(const std::vector<GameStateComponent*>& setupers,
+    void InitializeFSM(GameSession& session, const std::vector<GameStateComponent*>& setupers,
                        const StateMap& statesDictionary);
-    void SubscribeStateToEvents(const std::shared_ptr<GameState>& state);
+    void SubscribeStateToEvents(GameSession& session, const std::shared_ptr<GameState>& state);
     void HandleSharedStates(const std::vector<GameStateComponent*>& setupers);
 
     bool _useArray = false;
     GameStateID _firstGameState = GameStateID::Game;
     std::vector<GameStateID> _gameStatesOrder;
-    std::shared_ptr<Bootstrap::StateMachine> _fsm;
+    std::shared_ptr<GameSession::StateMachine> _fsm;
 };
 
 }  // namespace Quorvel

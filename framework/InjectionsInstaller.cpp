@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "framework/Bootstrap.h"
+#include "framework/GameSession.h"
 
 namespace Quorvel {
 
@@ -13,17 +13,17 @@ VELMOR_REGISTER_COMPONENT(InjectionsInstaller);
 
 namespace {
 
-// Every system of `Bootstrap::systems`, then the ones the states list that
+// Every system of the session's `systems`, then the ones the states list that
 // are not there (on inactive objects), once each.
-std::vector<GameSystem*> SystemsToInject() {
+std::vector<GameSystem*> SystemsToInject(const GameSession& session) {
     std::vector<GameSystem*> all;
-    for (const auto& [type, system] : Bootstrap::systems) {
+    for (const auto& [type, system] : session.systems) {
         if (system)
             all.push_back(system.Get());
     }
-    if (!Bootstrap::FSM)
+    if (!session.FSM)
         return all;
-    for (const auto& state : Bootstrap::FSM->GetAllStates()) {
+    for (const auto& state : session.FSM->GetAllStates()) {
         for (IGameSystem* listed : state->Systems()) {
             auto* system = dynamic_cast<GameSystem*>(listed);
             if (system && std::find(all.begin(), all.end(), system) == all.end())
@@ -39,20 +39,21 @@ void InjectionsInstaller::Describe(Velmor::TypeBuilder<InjectionsInstaller>& t) 
     t.Field("additionalInjections", &InjectionsInstaller::_additionalInjections);
 }
 
-void InjectionsInstaller::Process() {
+void InjectionsInstaller::Process(GameSession& session) {
     Velmor::Ref<InjectionsInstaller> self(this);
-    Bootstrap::GamePreStartEvent.Subscribe([self] {
+    // The session owns the event, so it outlives every raise of it.
+    session.GamePreStartEvent.Subscribe([self, &session] {
         if (self)
-            self->Inject();
+            self->Inject(session);
     });
 }
 
-void InjectionsInstaller::Inject() {
-    std::vector<Injection> injections = Bootstrap::itemsToInject;
+void InjectionsInstaller::Inject(const GameSession& session) {
+    std::vector<Injection> injections = session.itemsToInject;
     for (const Velmor::Ref<Velmor::Component>& extra : _additionalInjections) {
         injections.push_back(Injection::SceneObject(extra.Get()));
     }
-    Inject(SystemsToInject(), injections);
+    Inject(SystemsToInject(session), injections);
 }
 
 void InjectionsInstaller::Inject(const std::vector<GameSystem*>& systems,

@@ -11,9 +11,9 @@
 
 namespace Quorvel {
 
-// Hooks the injection to Bootstrap::GamePreStartEvent. The injection hands
-// `Bootstrap::itemsToInject`, then `additionalInjections`, to the injected
-// fields of every system: those in `Bootstrap::systems` and those on inactive
+// Hooks the injection to the session's GamePreStartEvent. The injection hands
+// the session's `itemsToInject`, then `additionalInjections`, to the injected
+// fields of every system: those in its `systems` and those on inactive
 // objects that a state lists. Each field takes every entry that fits, in
 // order, so the last fit stays. An empty entry (a missing config, a
 // destroyed object) fails the start-up.
@@ -21,10 +21,10 @@ class InjectionsInstaller : public Installer {
 public:
     static constexpr int kOrder = 100;
     int Order() const override { return kOrder; }
-    void Process() override;
+    void Process(GameSession& session) override;
 
     // The subscribed step.
-    void Inject();
+    void Inject(const GameSession& session);
 
     // Injects when both lists are non-empty; throws std::logic_error for an
     // empty entry.

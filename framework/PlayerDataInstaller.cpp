@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "framework/Bootstrap.h"
+#include "framework/GameSession.h"
 #include "framework/ProgressStore.h"
 
 namespace Quorvel {
@@ -13,11 +13,11 @@ void PlayerDataInstaller::Describe(Velmor::TypeBuilder<PlayerDataInstaller>& t) 
     t.Field("isTesting", &PlayerDataInstaller::_isTesting);
 }
 
-void PlayerDataInstaller::Process() {
+void PlayerDataInstaller::Process(GameSession& session) {
     _data = HandlePlayerData();
-    Bootstrap::itemsToInject.push_back(Injection::Record(_data));
+    session.itemsToInject.push_back(Injection::Record(_data));
     Velmor::Ref<PlayerDataInstaller> self(this);
-    Bootstrap::SaveEvent.Subscribe([self] {
+    session.SaveEvent.Subscribe([self] {
         if (self)
             self->Save();
     });

@@ -13,8 +13,8 @@ namespace Quorvel {
 // The second installer: loads the progress record from the world's store
 // under "saveKey" (all defaults when there is none; a damaged record is kept
 // aside in the store's folder, logged and replaced by what the store's
-// progress keys say), puts it into the injection list and saves it on every
-// Bootstrap::SaveEvent. `isTesting` and `testData` are carried for the scene
+// progress keys say), puts it into the session's injection list and saves it
+// on every SaveEvent of that session. `isTesting` and `testData` are carried for the scene
 // and play no part in loading.
 class PlayerDataInstaller : public Installer {
 public:
@@ -22,7 +22,7 @@ public:
     static constexpr const char* saveKey = kSaveKey;
 
     int Order() const override { return kOrder; }
-    void Process() override;
+    void Process(GameSession& session) override;
 
     // The loaded record, shared with Bootstrap::PlayerData and every system;
     // nullptr before Process.

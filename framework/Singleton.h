@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "framework/GameSession.h"
 
 namespace Quorvel {
 
@@ -12,12 +13,15 @@ namespace Quorvel {
 // live, the newcomer destroys its whole object at once. A destroyed instance
 // counts as unset, so the next one created takes its place. A T that
 // overrides Awake calls ClaimInstance() first and stops when it returns false.
+// The instance is a run value of the World's GameSession: a fresh World has
+// none.
 template <class T>
 class Singleton : public Velmor::Component {
 public:
     // The live instance, or nullptr (none yet, or it has been destroyed).
     static T* Instance() {
-        T* instance = _instance.Get();
+        GameSession* session = GameSession::TryCurrent();
+        T* instance = session ? session->RunValue<Slot>().instance.Get() : nullptr;
         if (!instance || instance->IsDestroyed() || instance->GetGameObject().IsDestroying())
             return nullptr;
         return instance;
@@ -26,7 +30,9 @@ public:
     void Awake() override { ClaimInstance(); }
 
 protected:
-    static void SetInstance(T* instance) { _instance = Velmor::Ref<T>(instance); }
+    static void SetInstance(T* instance) {
+        GameSession::Current().RunValue<Slot>().instance = Velmor::Ref<T>(instance);
+    }
 
     // Becomes the instance, or destroys this object when another one is live.
     // Returns whether this is the instance now.
@@ -41,7 +47,9 @@ protected:
     }
 
 private:
-    static inline Velmor::Ref<T> _instance;
+    struct Slot {
+        Velmor::Ref<T> instance;
+    };
 };
 
 }  // namespace Quorvel

@@ -4,23 +4,28 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "framework/Bootstrap.h"
+#include "framework/GameSession.h"
 #include "framework/Injection.h"
 
 namespace Quorvel {
 
 VELMOR_REGISTER_COMPONENT(UIManager);
 
+UIManager::Registry& UIManager::Lists() {
+    return GameSession::Current().SceneValue<Registry>();
+}
 
 void UIManager::Start() {
+    GameSession& session = GameSession::Current();
     // Bootstrap builds the machine in its own start: by then the screens had
     // to be in the injection list and the state events subscribed.
-    if (Bootstrap::FSM) {
+    if (session.FSM) {
         throw std::logic_error(
             "UIManager on '" + GetGameObject().Path() +
             "' started after Bootstrap: place it before the Bootstrap object in the scene");
     }
-    ClearRegistry();
+    Registry& lists = session.SceneValue<Registry>();
+    lists = Registry{};
 
     std::vector<Velmor::Ref<UIScreen>> screens;
     std::map<std::type_index, Velmor::Ref<UIScreen>> byType;
@@ -38,30 +43,34 @@ void UIManager::Start() {
         }
         inOrder.emplace_back(screen);
     }
-    _uiScreens = std::move(screens);
-    _uiScreensByType = std::move(byType);
-    _registeredInOrder = std::move(inOrder);
-    _running = Velmor::Ref<UIManager>(this);
+    lists._uiScreens = std::move(screens);
+    lists._uiScreensByType = std::move(byType);
+    lists._registeredInOrder = std::move(inOrder);
+    lists._running = Velmor::Ref<UIManager>(this);
 
-    for (const Velmor::Ref<UIScreen>& screen : _registeredInOrder) {
-        Bootstrap::itemsToInject.push_back(Injection::SceneObject(screen.Get()));
+    for (const Velmor::Ref<UIScreen>& screen : lists._registeredInOrder) {
+        session.itemsToInject.push_back(Injection::SceneObject(screen.Get()));
         screen->Subscribe();
     }
-    _enterSubscription = Bootstrap::StateEnterEvent.Subscribe(&UIManager::TryOpenScreenWithState);
-    _exitSubscription = Bootstrap::StateExitEvent.Subscribe([](GameStateID) { CloseAllScreens(); });
+    _enterSubscription = session.StateEnterEvent.Subscribe(&UIManager::TryOpenScreenWithState);
+    _exitSubscription = session.StateExitEvent.Subscribe([](GameStateID) { CloseAllScreens(); });
     CloseAllScreens();
 }
 
 void UIManager::OnDestroy() {
-    if (_running.Get() != this)
+    GameSession* session = GameSession::TryCurrent();
+    if (!session)
         return;
-    Bootstrap::StateEnterEvent.Unsubscribe(_enterSubscription);
-    Bootstrap::StateExitEvent.Unsubscribe(_exitSubscription);
-    ClearRegistry();
+    Registry& lists = session->SceneValue<Registry>();
+    if (lists._running.Get() != this)
+        return;
+    session->StateEnterEvent.Unsubscribe(_enterSubscription);
+    session->StateExitEvent.Unsubscribe(_exitSubscription);
+    lists = Registry{};
 }
 
 void UIManager::CloseAllScreens() {
-    const std::vector<Velmor::Ref<UIScreen>> screens = _uiScreens;
+    const std::vector<Velmor::Ref<UIScreen>> screens = Lists()._uiScreens;
     for (const Velmor::Ref<UIScreen>& screen : screens) {
         if (screen)
             screen->Close();
@@ -69,7 +78,7 @@ void UIManager::CloseAllScreens() {
 }
 
 void UIManager::TryOpenScreenWithState(GameStateID id) {
-    const std::vector<Velmor::Ref<UIScreen>> screens = _uiScreens;
+    const std::vector<Velmor::Ref<UIScreen>> screens = Lists()._uiScreens;
     for (const Velmor::Ref<UIScreen>& screen : screens) {
         if (screen)
             screen->TryOpenWithState(id);
@@ -78,23 +87,17 @@ void UIManager::TryOpenScreenWithState(GameStateID id) {
 
 std::vector<UIScreen*> UIManager::RegisteredScreens() {
     std::vector<UIScreen*> screens;
-    for (const Velmor::Ref<UIScreen>& screen : _registeredInOrder) {
+    for (const Velmor::Ref<UIScreen>& screen : Lists()._registeredInOrder) {
         if (screen)
             screens.push_back(screen.Get());
     }
     return screens;
 }
 
-void UIManager::ClearRegistry() {
-    _uiScreensByType.clear();
-    _uiScreens.clear();
-    _registeredInOrder.clear();
-    _running.Reset();
-}
-
 UIScreen* UIManager::Find(const std::type_info& type) {
-    auto it = _uiScreensByType.find(std::type_index(type));
-    return it == _uiScreensByType.end() ? nullptr : it->second.Get();
+    const auto& byType = Lists()._uiScreensByType;
+    auto it = byType.find(std::type_index(type));
+    return it == byType.end() ? nullptr : it->second.Get();
 }
 
 void UIManager::ThrowNotRegistered(const std::type_info& type) {

@@ -21,9 +21,9 @@ namespace Quorvel {
 //   2. registers those of derived types by exact type (`uiScreensByType`);
 //      two active screens of one derived type fail the start with nothing
 //      injected, subscribed or closed;
-//   3. appends each registered screen to Bootstrap::itemsToInject and calls
-//      its Subscribe (scene order);
-//   4. on Bootstrap::StateExitEvent closes every screen, on StateEnterEvent
+//   3. appends each registered screen to the session's itemsToInject and
+//      calls its Subscribe (scene order);
+//   4. on the session's StateExitEvent closes every screen, on StateEnterEvent
 //      opens those bound to the new state (UIScreen::TryOpenWithState, in
 //      screen order);
 //   5. closes every screen.
@@ -31,8 +31,10 @@ namespace Quorvel {
 // registered, injected nor subscribed. It must start before Bootstrap: put it
 // earlier in the scene; starting after Bootstrap is a configuration error.
 //
-// The lists are process-wide: the next scene's manager overwrites them and
-// the running manager clears them when it is destroyed. Main thread only.
+// The lists are the running session's (a scene value of GameSession), so
+// they go with the scene; the running manager also clears them when it is
+// destroyed. The static functions act on GameSession::Current(). Main thread
+// only.
 class UIManager final : public Velmor::Component {
 public:
     // Open or close the registered screen of exactly `type`; nothing when none is.
@@ -61,26 +63,26 @@ public:
 
     // Every active screen found at start, plain ones included (destroyed ones
     // read as none).
-    static const std::vector<Velmor::Ref<UIScreen>>& Screens() { return _uiScreens; }
+    static const std::vector<Velmor::Ref<UIScreen>>& Screens() { return Lists()._uiScreens; }
     // The screens of derived types, in scene order.
     static std::vector<UIScreen*> RegisteredScreens();
-
-    // Forgets the lists (tests; the running manager does it when destroyed).
-    static void ClearRegistry();
 
     void Start() override;
     void OnDestroy() override;
 
 private:
+    // What the running manager found, kept in the session.
+    struct Registry {
+        std::map<std::type_index, Velmor::Ref<UIScreen>> _uiScreensByType;
+        std::vector<Velmor::Ref<UIScreen>> _uiScreens;
+        // The registered screens in scene order.
+        std::vector<Velmor::Ref<UIScreen>> _registeredInOrder;
+        Velmor::Ref<UIManager> _running;
+    };
+    static Registry& Lists();
     static UIScreen* Find(const std::type_info& type);
     static void TryOpenScreenWithState(GameStateID id);
     [[noreturn]] static void ThrowNotRegistered(const std::type_info& type);
-
-    static inline std::map<std::type_index, Velmor::Ref<UIScreen>> _uiScreensByType;
-    static inline std::vector<Velmor::Ref<UIScreen>> _uiScreens;
-    // The registered screens in scene order.
-    static inline std::vector<Velmor::Ref<UIScreen>> _registeredInOrder;
-    static inline Velmor::Ref<UIManager> _running;
 
     Event<GameStateID>::SubscriptionId _enterSubscription = 0;
     Event<GameStateID>::SubscriptionId _exitSubscription = 0;

@@ -28,6 +28,7 @@ World::~World() {
     ResetScene("Closing");
     FreeScene(TakeScene(_persistent));
     FreeScene(TakeScene(_scene));
+    _runState.reset();
     _routines.Clear();
     _tweens.KillAll();
     _modules.clear();
@@ -88,6 +89,8 @@ Scene& World::ResetScene(std::string name) {
     _deferred.clear();
     // Listeners of the old scene's objects must not outlive them.
     SignalBus::Reset();
+    if (std::shared_ptr<RunState> ended = std::move(_runState))
+        _runState = ended->CarryOver();
     return *_scene;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 
@@ -97,8 +98,9 @@ public:
     // The scenes that run, in frame and lookup order: persistent, then loaded.
     std::span<Scene* const> Scenes() const { return {_scenes.data(), _sceneCount}; }
     // Replaces the scene at once with a new empty one (tests, loaders): the old
-    // scene is unloaded, the signal bus reset and the deferred work dropped
-    // (persistent objects lose their signal listeners and deferred work too).
+    // scene is unloaded, the signal bus reset, the deferred work dropped
+    // (persistent objects lose their signal listeners and deferred work too)
+    // and the run state replaced by what it carries over.
     // Routines and tweens of persistent objects go on. While the old scene's
     // objects are freed, GetScene() is already the new one.
     Scene& ResetScene(std::string name = "Scene");
@@ -112,6 +114,12 @@ public:
     // object with a parent (detach it first) or one that is in no scene of
     // this World.
     void DontDestroyOnLoad(GameObject& root);
+    // The game's state for the run of the loaded scene (see RunState); nullptr
+    // while the game has set none. Replaced after the loaded scene is, dropped
+    // when the World goes. The World holds the lasting reference; the game may
+    // hold another for the length of a call that can replace the scene.
+    RunState* GetRunState() const { return _runState.get(); }
+    void SetRunState(std::shared_ptr<RunState> state) { _runState = std::move(state); }
     // Tells the modules the current scene is complete (loaders call it).
     void SceneLoaded();
     // How build indices become scenes; set by the content layer.
@@ -191,6 +199,7 @@ private:
     std::vector<Ref<GameObject>> _keepOnLoad;
     std::function<void(World&, int)> _sceneLoader;
     std::function<void(const std::string&)> _errorHandler;
+    std::shared_ptr<RunState> _runState;
     FrameTimings _timings;
     int _pendingLoad = -1;
     bool _inFrame = false;

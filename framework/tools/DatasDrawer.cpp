@@ -8,7 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "framework/Bootstrap.h"
+#include "framework/GameSession.h"
 #include "framework/tools/GameDataDrawer.h"
 #include "framework/tools/PlayerDataDrawer.h"
 
@@ -21,7 +21,7 @@ namespace {
 template <class Drawer, class Record>
 void AddDrawer(DatasDrawer& owner, const char* name) {
     std::shared_ptr<Record> record;
-    for (const Injection& item : Bootstrap::itemsToInject) {
+    for (const Injection& item : GameSession::Current().itemsToInject) {
         if ((record = item.AsRecord<Record>()))
             break;
     }

@@ -29,7 +29,6 @@
 #include "engine/ui/WorldLabel.h"
 #include "framework/Bootstrap.h"
 #include "framework/StoreKeys.h"
-#include "framework/UIManager.h"
 #include "framework/signals/HotelPartOpenSignal.h"
 #include "player/PlayerComponent.h"
 #include "tests/app/BellhopProcess.h"
@@ -59,7 +58,6 @@ protected:
     static constexpr float kHeadingOffset = 25.0f;
 
     HotelSceneTest() {
-        ClearRegistries();
         world.SetPlatform(std::make_shared<Velmor::Platform>(world.GetTime()));
         world.SetErrorHandler([this](const std::string& e) { errors.push_back(e); });
         world.AddModule<Velmor::PhysicsModule>();
@@ -67,16 +65,9 @@ protected:
         scenes =
             &world.AddModule<Velmor::SceneManager>(world, Velmor::ContentRoot(ContentFolder()));
     }
-    ~HotelSceneTest() override { ClearRegistries(); }
-
     void TearDown() override {
         for (const std::string& e : errors)
             ADD_FAILURE() << "error while running the hotel: " << e;
-    }
-
-    static void ClearRegistries() {
-        Quorvel::Bootstrap::ClearRegistry();
-        Quorvel::UIManager::ClearRegistry();
     }
 
     // Loads the hotel (again, over the same store: the next launch of the game)

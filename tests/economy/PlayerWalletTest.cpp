@@ -15,10 +15,7 @@ protected:
     void SetUp() override {
         Velmor::SignalBus::Get<Quorvel::UpdateUISignal>().AddListener([this] { ++signals; });
     }
-    void TearDown() override {
-        Velmor::SignalBus::Reset();
-        EXPECT_TRUE(errors.empty()) << errors.front();
-    }
+    void TearDown() override { EXPECT_TRUE(errors.empty()) << errors.front(); }
     PlayerWalletComponent& Wallet(int balance) {
         store.SetInt("Money", balance);
         return Wallet();

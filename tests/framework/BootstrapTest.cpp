@@ -47,9 +47,9 @@ public:
         RecordStateEvents();
     }
     void RecordStateEvents() {
-        Bootstrap::StateExitEvent.Subscribe(
+        Bootstrap::StateExitEvent().Subscribe(
             [this](GameStateID id) { stateEvents.push_back("exit " + ToString(id)); });
-        Bootstrap::StateEnterEvent.Subscribe(
+        Bootstrap::StateEnterEvent().Subscribe(
             [this](GameStateID id) { stateEvents.push_back("enter " + ToString(id)); });
     }
 
@@ -100,7 +100,7 @@ TEST_F(BootstrapTest, SystemsGetFramePhasesFromTheFrameAfterStartUpOnly) {
 TEST_F(BootstrapTest, WhileStateEnterEventRunsTheCurrentStateIsStillTheOldOne) {
     BuildHotel({GameStateID::Loading, GameStateID::Game});
     std::vector<std::string> seen;
-    Bootstrap::StateEnterEvent.Subscribe([&](GameStateID) {
+    Bootstrap::StateEnterEvent().Subscribe([&](GameStateID) {
         seen.push_back(Bootstrap::HasCurrentState() ? ToString(Bootstrap::GetCurrentGamestateID())
                                                     : "none");
     });
@@ -150,7 +150,7 @@ TEST_F(BootstrapTest, WithoutUseArrayOnlyTheFirstGameStateIsLaunched) {
     stateInstaller->SetFirstGameState(GameStateID::Game);
     Frames(1);
     EXPECT_THAT(stateEvents, ElementsAre("enter Game"));
-    EXPECT_THAT(Bootstrap::launchStates, ElementsAre(GameStateID::Game));
+    EXPECT_THAT(GameSession::Current().launchStates, ElementsAre(GameStateID::Game));
 }
 
 TEST_F(BootstrapTest, AStateChangeInsideAnUpdateDoesNotStopTheLoop) {
@@ -361,7 +361,7 @@ TEST_F(BootstrapTest, ARestartEndsSavesAndStartsTheNextSceneClean) {
     EXPECT_THAT(ending, Contains("pauser:OnGameEnd"));
     EXPECT_EQ(LoadProgress(store, {}).RoomsOpenedCount, 2) << "the restart did not save";
     EXPECT_NE(mover, oldMover);
-    EXPECT_THAT(Bootstrap::systems, IsEmpty())
+    EXPECT_THAT(GameSession::Current().systems, IsEmpty())
         << "systems of the destroyed scene are still registered";
 
     Frames(2);
@@ -373,11 +373,57 @@ TEST_F(BootstrapTest, ARestartEndsSavesAndStartsTheNextSceneClean) {
     EXPECT_NE(Bootstrap::PlayerData(), oldRecord);
     EXPECT_EQ(Bootstrap::PlayerData()->RoomsOpenedCount, 2);
     EXPECT_FALSE(Bootstrap::GameData()->CanCollect);
-    EXPECT_EQ(Bootstrap::StateEnterEvent.SubscriberCount(), 1u) << "old scene subscribers survived";
+    EXPECT_EQ(Bootstrap::StateEnterEvent().SubscriberCount(), 1u)
+        << "old scene subscribers survived";
 
     Velmor::SignalBus::Get<UpdateUISignal>().Dispatch();
     EXPECT_EQ(oldHeard, 0) << "a listener of the old scene was reached";
     EXPECT_EQ(newHeard, 1);
+}
+
+TEST_F(BootstrapTest, TheRunStateBelongsToItsWorldAndOnlyRunValuesOutliveTheScene) {
+    struct Flag {
+        bool set = false;
+    };
+    struct Tally {
+        int count = 0;
+    };
+    BuildHotel({GameStateID::Game});
+    Frames(1);
+    GameSession::Current().RunValue<Flag>().set = true;
+    GameSession::Current().SceneValue<Tally>().count = 3;
+    {
+        TestStore otherStore;
+        Velmor::World other{otherStore, 1};
+        EXPECT_FALSE(Bootstrap::HasCurrentState()) << "a new World saw the old one's run";
+        EXPECT_THROW(Bootstrap::GetSystem<Mover>(), std::out_of_range);
+        EXPECT_FALSE(GameSession::Current().RunValue<Flag>().set);
+    }
+    EXPECT_EQ(&Bootstrap::GetSystem<Mover>(), mover);
+
+    world.ResetScene("Next");
+    EXPECT_TRUE(GameSession::Current().RunValue<Flag>().set);
+    EXPECT_EQ(GameSession::Current().SceneValue<Tally>().count, 0);
+    EXPECT_EQ(Bootstrap::GetCurrentGamestateID(), GameStateID::Game);
+    EXPECT_THROW(Bootstrap::GetSystem<Mover>(), std::out_of_range);
+}
+
+TEST_F(BootstrapTest, ARestartThatReplacesTheSceneInsideAStateChangeIsSafe) {
+    BuildHotel({GameStateID::Game});
+    world.SetSceneLoader([&](Velmor::World&, int) {
+        stateEvents.clear();
+        BuildHotel({GameStateID::Game});
+    });
+    Frames(1);
+    Bootstrap::StateEnterEvent().Subscribe([](GameStateID) { Bootstrap::GameRestart(1); });
+
+    // Outside a frame the load happens at once, under the running change.
+    Bootstrap::ChangeGameState(GameStateID::Pause);
+    EXPECT_THAT(GameSession::Current().systems, IsEmpty());
+    Frames(2);
+    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_THAT(stateEvents, ElementsAre("exit Game", "enter Game"));
+    EXPECT_EQ(&Bootstrap::GetSystem<Mover>(), mover);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "framework/CameraInstaller.h"
+#include "framework/GameSession.h"
 #include "tests/engine/core/CoreFixture.h"
 
 namespace Quorvel::Testing {
@@ -72,7 +73,7 @@ TEST_P(CameraInstallerFovTest, KeepsTheDesignedHorizontalView) {
     CameraInstaller& installer = AddInstaller(settings, {&camera});
     Velmor::Screen::SetSize(c.screenWidth, c.screenHeight);
 
-    installer.Process();
+    installer.Process(GameSession::Current());
 
     const float value = c.orthographic ? camera.OrthographicSize() : camera.FieldOfView();
     EXPECT_NEAR(value, c.expected, kDegreesTolerance);
@@ -130,7 +131,7 @@ TEST_P(CameraInstallerUnusableTest, LeavesTheCamerasAsAuthored) {
     CameraInstaller& installer = AddInstaller(settings, {&camera});
     Velmor::Screen::SetSize(c.screenWidth, c.screenHeight);
 
-    installer.Process();
+    installer.Process(GameSession::Current());
     installer.Resize();
     Frames(2);
 
@@ -153,7 +154,7 @@ TEST_F(CameraInstallerTest, BaseValuesAreReadOnceSoResizingNeverCompounds) {
     Velmor::Camera& camera = AddCamera("Main");
     CameraInstaller& installer = AddInstaller(Portrait(), {&camera});
     Velmor::Screen::SetSize(900, 1950);
-    installer.Process();
+    installer.Process(GameSession::Current());
     installer.Resize();
     installer.Resize();
     EXPECT_NEAR(camera.FieldOfView(), 70.26f, kDegreesTolerance);
@@ -167,7 +168,7 @@ TEST_F(CameraInstallerTest, BaseValuesAreReadOnceSoResizingNeverCompounds) {
 TEST_F(CameraInstallerTest, FollowsTheWindowAndKeepsTheViewWhileMinimised) {
     Velmor::Camera& camera = AddCamera("Main");
     CameraInstaller& installer = AddInstaller(Portrait(), {&camera});
-    installer.Process();  // the window has not reported a size yet
+    installer.Process(GameSession::Current());  // the window has not reported a size yet
     EXPECT_EQ(camera.FieldOfView(), 60.0f);
 
     Velmor::Screen::SetSize(900, 1950);
@@ -188,7 +189,7 @@ TEST_F(CameraInstallerTest, AddingARecordedCameraChangesNothingEvenWithAutoResiz
     Velmor::Camera& camera = AddCamera("Main");
     CameraInstaller& installer = AddInstaller(Portrait(), {&camera});
     Velmor::Screen::SetSize(900, 1950);
-    installer.Process();
+    installer.Process(GameSession::Current());
     Velmor::Screen::SetSize(1200, 1600);
 
     installer.AddCamera(camera, true);
@@ -202,7 +203,7 @@ TEST_F(CameraInstallerTest, AddingANewCameraRecordsItsBaseAndResizesOnRequest) {
     Velmor::Camera& second = AddCamera("Overlay", 40.0f);
     CameraInstaller& installer = AddInstaller(Portrait(), {&first});
     Velmor::Screen::SetSize(1080, 1920);
-    installer.Process();
+    installer.Process(GameSession::Current());
     Velmor::Screen::SetSize(1200, 1600);
 
     installer.AddCamera(second, false);
@@ -226,7 +227,7 @@ TEST_F(CameraInstallerTest, AllCamerasTakesTheActiveOnesOnly) {
     CameraInstaller& installer = AddInstaller(settings, {});
     Velmor::Screen::SetSize(900, 1950);
 
-    installer.Process();
+    installer.Process(GameSession::Current());
 
     EXPECT_NEAR(active.FieldOfView(), 70.26f, kDegreesTolerance);
     EXPECT_EQ(hidden.FieldOfView(), 60.0f);
@@ -239,7 +240,7 @@ TEST_F(CameraInstallerTest, SwitchedOffItTouchesNoCamera) {
     CameraInstaller& installer = AddInstaller(settings, {&camera});
     Velmor::Screen::SetSize(900, 1950);
 
-    installer.Process();
+    installer.Process(GameSession::Current());
     installer.Resize();
     installer.AddCamera(camera, true);
     Frames(1);

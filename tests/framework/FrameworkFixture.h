@@ -17,7 +17,6 @@
 #include "framework/GameStateInstaller.h"
 #include "framework/InjectionsInstaller.h"
 #include "framework/PlayerDataInstaller.h"
-#include "framework/extensions/LogExtensions.h"
 #include "tests/framework/ProbeSystems.h"
 
 namespace Quorvel::Testing {
@@ -49,21 +48,14 @@ public:
     std::string FilePath() const override { return filePath; }
 };
 
-// A world whose scene is built in code, with the framework's process-wide
-// state cleared before each test. Errors reported by callbacks are collected
-// in `errors`.
+// A fresh world whose scene is built in code; the framework's run state
+// lives in it and goes with it. Errors reported by callbacks are collected in
+// `errors`.
 class FrameworkTest : public ::testing::Test {
 protected:
     FrameworkTest() {
         world.SetErrorHandler([this](const std::string& e) { errors.push_back(e); });
         world.SetPlatform(std::make_shared<Velmor::Platform>(world.GetTime()));
-        Bootstrap::ClearRegistry();
-        Extensions::LogExtensions::SetSink({});
-        Journal().clear();
-    }
-    ~FrameworkTest() override {
-        Extensions::LogExtensions::SetSink({});
-        Journal().clear();
     }
 
     Velmor::Scene& scene() { return world.GetScene(); }

@@ -1,12 +1,18 @@
 #include "tests/framework/ProbeSystems.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "framework/GameSession.h"
 
 namespace Quorvel::Testing {
 
+namespace {
+struct ProbeJournal {
+    std::vector<std::string> lines;
+};
+}  // namespace
+
 std::vector<std::string>& Journal() {
-    static std::vector<std::string> lines;
-    return lines;
+    return GameSession::Current().RunValue<ProbeJournal>().lines;
 }
 
 QUORVEL_REGISTER_SYSTEM(AllPhasesProbe);

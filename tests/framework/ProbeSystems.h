@@ -14,6 +14,8 @@
 // "<label>:<phase>" to the journal, so a test reads the dispatch order.
 namespace Quorvel::Testing {
 
+// The running World's journal (a run value of its session): a test's fresh
+// World starts with an empty one, and it survives scene loads.
 std::vector<std::string>& Journal();
 
 class ProbeSystem : public GameSystem {

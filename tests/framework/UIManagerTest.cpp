@@ -51,8 +51,6 @@ using ::testing::IsEmpty;
 
 class UIManagerTest : public FrameworkTest {
 protected:
-    ~UIManagerTest() override { UIManager::ClearRegistry(); }
-
     // Comes first in the scene: it must start before Bootstrap.
     UIManager& AddUIManager() { return scene().CreateObject("UI").AddComponent<UIManager>(); }
     // A screen object `name` with its panel as first child ("<name>Panel",

@@ -71,13 +71,10 @@ inline void SetAuthoredRef(Velmor::Component& component, const std::string& name
 // framework's bootstrap and installers, a Loading state holding the
 // LoadingSystem and a Game state whose systems the test adds, and the avatar
 // (dynamic body, solid circle, animator with the walk parameters, relay, carry
-// point). The framework's process-wide registry is cleared around each test.
+// point). The framework's run state lives in the test's fresh world.
 class GameplayTest : public Velmor::Testing::PhysicsTest {
 protected:
     static constexpr float kAvatarRadius = 0.4f;
-
-    GameplayTest() { Quorvel::Bootstrap::ClearRegistry(); }
-    ~GameplayTest() override { Quorvel::Bootstrap::ClearRegistry(); }
 
     // The framework objects; systems go under `gameState` before the first frame.
     void BuildFramework() {
@@ -152,7 +149,6 @@ protected:
     // Replaces the scene with an empty one over the same store (a relaunch).
     void Relaunch() {
         world.ResetScene("Relaunched");
-        Quorvel::Bootstrap::ClearRegistry();
         loadingState = nullptr;
         gameState = nullptr;
     }

@@ -8,8 +8,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessSocialSdk.h"
 #include "engine/platform/Platform.h"
-#include "framework/Bootstrap.h"
-#include "framework/UIManager.h"
 #include "services/Init.h"
 #include "services/SocialSdkSingleton.h"
 #include "tests/engine/core/CoreFixture.h"
@@ -18,15 +16,7 @@ namespace Bellhop::Testing {
 namespace {
 
 // The shipped start-up scene over the shipped content folder.
-class StartupSceneTest : public Velmor::Testing::CoreTest {
-protected:
-    StartupSceneTest() { Quorvel::Bootstrap::ClearRegistry(); }
-    ~StartupSceneTest() override {
-        world.ResetScene();
-        Quorvel::Bootstrap::ClearRegistry();
-        Quorvel::UIManager::ClearRegistry();
-    }
-};
+class StartupSceneTest : public Velmor::Testing::CoreTest {};
 
 TEST_F(StartupSceneTest, StartsTheServicesAndGoesOnToTheHotel) {
     auto& scenes = world.AddModule<Velmor::SceneManager>(

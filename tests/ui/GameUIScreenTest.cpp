@@ -26,7 +26,6 @@ namespace {
 // people bar carries the "count/capacity" label.
 class GameUIScreenTest : public GameplayTest {
 protected:
-    ~GameUIScreenTest() override { Quorvel::UIManager::ClearRegistry(); }
     void TearDown() override { EXPECT_TRUE(errors.empty()) << errors.front(); }
 
     void Build(bool worldLabel = false) {

@@ -143,7 +143,7 @@ TEST_F(TimingTest, ListenersAddedDuringADispatchCountFromTheNext) {
     signal.AddListener([&](int n) { seen.push_back(n + 100); }, -1);
     signal.Dispatch(1);
     EXPECT_EQ(seen, (std::vector<int>{101, 1}));
-    SignalBus::Reset();
+    world.ResetScene();
     signal.Dispatch(2);
     EXPECT_EQ(seen, (std::vector<int>{101, 1}));
 }
