@@ -103,7 +103,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--data-dir", dataDir,
                    "Keep everything the game writes under DIR (created when missing)")
         ->type_name("DIR");
-    app.add_flag("--print-paths", printPaths, "Print the folders the game uses and exit");
+    app.add_flag("--print-paths", printPaths,
+                 "Print the folders the game uses (data, settings, log, content) and exit");
     app.add_flag("--headless", headless, "Run without a window at a fixed frame time");
     app.add_flag("--dev", dev, "Developer shortcuts: Space and Left Shift open hotel parts for free");
     app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
@@ -114,7 +115,9 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("FILE");
     app.add_option("--content", contentDir,
                    "Read scenes and templates from DIR (default: $BELLHOP_CONTENT when set, "
-                   "else content/ in the source tree the game was built from)")
+                   "else the installed content, ../share/bellhop beside the program, else "
+                   "content/ in the source tree the game was built from; --print-paths shows "
+                   "which)")
         ->type_name("DIR");
     app.add_flag("--dump-state", dumpState,
                  "With --headless, print the game state as JSON after the summary line");
@@ -199,8 +202,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     options.DumpState = dumpState;
     options.Stats = stats;
 
-    bool runOptions = headless || options.Frames || options.Seed || options.SceneFile ||
-                      options.ContentDir || options.Screenshot || options.Size || options.Stats;
+    const bool runOptionsBesidesContent = headless || options.Frames || options.Seed ||
+                                          options.SceneFile || options.Screenshot ||
+                                          options.Size || options.Stats;
+    const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {
             return UsageError(
@@ -209,10 +214,11 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         }
         options.Command = show->parsed() ? AppCommand::SaveShow : AppCommand::SaveReset;
     } else if (printPaths) {
-        if (runOptions) {
+        // --content stays: the printed paths then show the folder it names.
+        if (runOptionsBesidesContent) {
             return UsageError(
                 "--print-paths prints the folders and exits; leave out --headless, --frames, "
-                "--seed, --scene, --content, --screenshot, --size and --stats");
+                "--seed, --scene, --screenshot, --size and --stats");
         }
         options.Command = AppCommand::PrintPaths;
     }

@@ -28,7 +28,7 @@ struct AppOptions {
     std::optional<std::uint32_t> Seed;
     // A scene file to run instead of the build list's start-up scene.
     std::optional<std::filesystem::path> SceneFile;
-    // The content folder; nullopt: $BELLHOP_CONTENT, else the source tree's content/.
+    // The content folder; nullopt: the search of ContentSearch.h.
     std::optional<std::filesystem::path> ContentDir;
     // Headless: print the game state as JSON after the summary line.
     bool DumpState = false;

@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "app/ContentSearch.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
@@ -10,17 +11,6 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 
 namespace Bellhop {
-
-namespace {
-
-// The content folder when none is given on the command line: $BELLHOP_CONTENT,
-// else content/ in the source tree this program was built from.
-Velmor::ContentRoot::Search ContentSearch() {
-    return {"BELLHOP_CONTENT", std::filesystem::path(BELLHOP_SOURCE_DIR) / "content",
-            "pass --content DIR or set BELLHOP_CONTENT to the folder that holds build.json"};
-}
-
-}  // namespace
 
 const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
     // Physics first: its fixed step raises trigger events before anything

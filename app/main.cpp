@@ -4,8 +4,11 @@
 #include <iostream>
 
 #include "app/AppOptions.h"
+#include "app/ContentSearch.h"
 #include "app/RunGame.h"
 #include "app/SaveCommands.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/LogFile.h"
@@ -17,12 +20,19 @@ constexpr int kBadUsage = 2;
 // The game's folder in each base folder (~/.local/share/bellhop...).
 constexpr const char* kApplicationName = "bellhop";
 
-void PrintPaths(const Velmor::DataPaths& paths) {
-    std::cout << "data:   " << paths.DataFolder.string() << '\n'
-              << "config: " << paths.ConfigFolder.string() << '\n'
-              << "state:  " << paths.StateFolder.string() << '\n'
-              << "store:  " << paths.StoreFile().string() << '\n'
-              << "log:    " << paths.LogFile().string() << '\n';
+// The content line comes last: a folder that cannot be found still leaves the
+// others printed, and the run exits 2 saying what to fix.
+int PrintPaths(const Bellhop::AppOptions& options) {
+    const Velmor::DataPaths& paths = options.Paths;
+    std::cout << "data:    " << paths.DataFolder.string() << '\n'
+              << "config:  " << paths.ConfigFolder.string() << '\n'
+              << "state:   " << paths.StateFolder.string() << '\n'
+              << "store:   " << paths.StoreFile().string() << '\n'
+              << "log:     " << paths.LogFile().string() << '\n';
+    const Velmor::ContentRoot content =
+        Velmor::ContentRoot::Locate(options.ContentDir, Bellhop::ContentSearch());
+    std::cout << "content: " << content.Folder().string() << " (" << content.Source() << ")\n";
+    return 0;
 }
 
 // One game per data folder for the whole run; a folder that cannot be locked
@@ -71,8 +81,7 @@ int main(int argc, char** argv) {
         options.Paths = Velmor::DataPaths::ForThisProcess(kApplicationName, options.DataDir);
         switch (options.Command) {
             case Bellhop::AppCommand::PrintPaths:
-                PrintPaths(options.Paths);
-                return 0;
+                return PrintPaths(options);
             case Bellhop::AppCommand::SaveShow:
                 return Bellhop::ShowSave(options, std::cout, std::cerr);
             case Bellhop::AppCommand::SaveReset:
@@ -88,6 +97,9 @@ int main(int argc, char** argv) {
         std::cerr << "bellhop: " << e.what() << '\n';
         return kBadUsage;
     } catch (const Velmor::DataFolderBusyError& e) {
+        std::cerr << "bellhop: " << e.what() << '\n';
+        return kBadUsage;
+    } catch (const Velmor::ContentError& e) {
         std::cerr << "bellhop: " << e.what() << '\n';
         return kBadUsage;
     } catch (const std::exception& e) {

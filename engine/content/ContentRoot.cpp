@@ -11,14 +11,30 @@ namespace fs = std::filesystem;
 
 ContentRoot ContentRoot::Locate(const std::optional<fs::path>& fromCommandLine,
                                 const Search& search, const Environment& environment) {
-    fs::path folder = search.fallback;
-    if (fromCommandLine) {
-        folder = *fromCommandLine;
-    } else if (!search.environmentVariable.empty()) {
+    auto found = [&](const fs::path& folder, std::string source) {
+        ContentRoot root(folder, search.hint);
+        root._source = std::move(source);
+        return root;
+    };
+    if (fromCommandLine)
+        return found(*fromCommandLine, "--content");
+    if (!search.environmentVariable.empty()) {
         if (auto value = environment(search.environmentVariable); value && !value->empty())
-            folder = *value;
+            return found(*value, "$" + search.environmentVariable);
     }
-    return ContentRoot(folder, search.hint);
+    std::string tried;
+    for (const Place& place : search.places) {
+        std::error_code error;
+        if (!place.folder.empty() && fs::is_regular_file(place.folder / kBuildListFile, error))
+            return found(place.folder, place.source);
+        tried += (tried.empty() ? "" : ", ") + place.folder.string();
+    }
+    const std::string whatToDo =
+        search.hint.empty() ? std::string("give the folder that holds ") + kBuildListFile
+                            : search.hint;
+    throw ContentError(tried, {}, {},
+                       std::string("no content folder here (none holds ") + kBuildListFile +
+                           "); " + whatToDo);
 }
 
 ContentRoot ContentRoot::Locate(const std::optional<fs::path>& fromCommandLine,

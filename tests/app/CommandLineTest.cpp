@@ -199,6 +199,64 @@ TEST(CommandLine, PrintPathsPutsEverythingUnderTheDataDir) {
     EXPECT_NE(run.out.find((data / "config").string()), std::string::npos) << run.out;
 }
 
+// Which content folder a run would read, and how it was chosen. The built
+// program has no installed content beside it (../share/bellhop), so it falls
+// back to the source tree's.
+struct ContentPlace {
+    const char* name;
+    std::vector<std::string> args;  // "{dir}" stands for a scratch content folder
+    std::string variable;           // BELLHOP_CONTENT's value, "{dir}" likewise
+    bool scratchFolder;             // the line names the scratch folder, else the source tree's
+    const char* source;
+};
+
+class PrintPathsContent : public ::testing::TestWithParam<ContentPlace> {};
+
+TEST_P(PrintPathsContent, NamesTheFolderAndHowItWasChosen) {
+    const ContentPlace& row = GetParam();
+    ScratchFolder data;
+    ScratchFolder content;
+    auto fill = [&](std::string text) {
+        if (const std::size_t at = text.find("{dir}"); at != std::string::npos)
+            text.replace(at, 5, content.Path().string());
+        return text;
+    };
+    std::vector<std::string> args{"--data-dir", data.Path().string(), "--print-paths"};
+    for (const std::string& arg : row.args)
+        args.push_back(fill(arg));
+    RunResult run =
+        Bellhop::Testing::RunBellhopProcess(args, {"BELLHOP_CONTENT=" + fill(row.variable)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::filesystem::path folder =
+        row.scratchFolder ? std::filesystem::canonical(content.Path())
+                          : std::filesystem::canonical(BELLHOP_SOURCE_DIR "/content");
+    EXPECT_NE(run.out.find("content: " + folder.string() + " (" + row.source + ")\n"),
+              std::string::npos)
+        << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Order, PrintPathsContent,
+    ::testing::Values(
+        ContentPlace{"SourceTreeWithoutAnInstall", {}, "", false, "the source tree's"},
+        ContentPlace{"VariableOverridesTheSearch", {}, "{dir}", true, "$BELLHOP_CONTENT"},
+        ContentPlace{"CommandLineOverridesTheVariable",
+                     {"--content", "{dir}"},
+                     BELLHOP_SOURCE_DIR "/content",
+                     true,
+                     "--content"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, PrintPathsWithAMissingContentFolderSaysWhatToFix) {
+    ScratchFolder data;
+    RunResult run = RunBellhop({"--data-dir", data.Path().string(), "--print-paths", "--content",
+                                (data / "nowhere").string()});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.out.find("log:"), std::string::npos) << "the other folders still print";
+    EXPECT_NE(run.err.find("no content folder here"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+}
+
 TEST(CommandLine, AHeadlessRunCreatesTheMissingDataDirPrivate) {
     ScratchFolder scratch;
     std::filesystem::path data = scratch / "fresh";
