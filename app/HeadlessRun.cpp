@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/GameHost.h"
+#include "app/StartupError.h"
 #include "app/StateDump.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/FrameTimings.h"
@@ -57,9 +58,9 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         out.flush();
         return host.ProgressUnsaved() ? kFailed : 0;
     } catch (const Velmor::ContentError& e) {
-        err << "bellhop: " << e.what() << '\n';
+        ReportStartupError(options, e.what(), err);
     } catch (const Velmor::StorageError& e) {
-        err << "bellhop: " << e.what() << '\n';
+        ReportStartupError(options, e.what(), err);
     }
     return kBadData;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GameHost.h"
+#include "app/StartupError.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
@@ -153,19 +154,19 @@ int RunWindow(const AppOptions& options) {
             PrintStats(std::move(records), window.RendererName(), std::cout);
         return host.ProgressUnsaved() ? kFailed : 0;
     } catch (const Velmor::ContentError& e) {
-        std::cerr << "bellhop: " << e.what() << '\n';
+        ReportStartupError(options, e.what(), std::cerr);
         return kBadData;
     } catch (const Velmor::ModelFileError& e) {
-        std::cerr << "bellhop: " << e.what() << '\n';
+        ReportStartupError(options, e.what(), std::cerr);
         return kBadData;
     } catch (const Velmor::StorageError& e) {
-        std::cerr << "bellhop: " << e.what() << '\n';
+        ReportStartupError(options, e.what(), std::cerr);
         return kBadData;
     } catch (const Velmor::WindowError& e) {
-        std::cerr << "bellhop: " << e.what() << '\n';
+        ReportStartupError(options, e.what(), std::cerr);
         return kFailed;
     } catch (const Velmor::ScreenshotError& e) {
-        std::cerr << "bellhop: " << e.what() << '\n';
+        ReportStartupError(options, e.what(), std::cerr);
         return kFailed;
     }
 }

@@ -7,6 +7,7 @@
 #include "app/ContentSearch.h"
 #include "app/RunGame.h"
 #include "app/SaveCommands.h"
+#include "app/StartupError.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/platform/DataFolderLock.h"
@@ -94,16 +95,16 @@ int main(int argc, char** argv) {
             }
         }
     } catch (const Velmor::DataPathsError& e) {
-        std::cerr << "bellhop: " << e.what() << '\n';
+        Bellhop::ReportStartupError(options, e.what(), std::cerr);
         return kBadUsage;
     } catch (const Velmor::DataFolderBusyError& e) {
-        std::cerr << "bellhop: " << e.what() << '\n';
+        Bellhop::ReportStartupError(options, e.what(), std::cerr);
         return kBadUsage;
     } catch (const Velmor::ContentError& e) {
-        std::cerr << "bellhop: " << e.what() << '\n';
+        Bellhop::ReportStartupError(options, e.what(), std::cerr);
         return kBadUsage;
     } catch (const std::exception& e) {
-        std::cerr << "bellhop: " << e.what() << '\n';
+        Bellhop::ReportStartupError(options, e.what(), std::cerr);
         return 1;
     }
     return 0;

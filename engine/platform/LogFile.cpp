@@ -98,4 +98,12 @@ void Attach(const std::filesystem::path& file, std::string_view firstLine) {
     spdlog::default_logger()->sinks().push_back(std::move(sink));
 }
 
+void WriteError(std::string_view line) {
+    for (const spdlog::sink_ptr& sink : spdlog::default_logger()->sinks()) {
+        if (auto* file = dynamic_cast<RotatingSink*>(sink.get()))
+            file->log(spdlog::details::log_msg(spdlog::default_logger()->name(),
+                                               spdlog::level::err, line));
+    }
+}
+
 }  // namespace Velmor::LogFile

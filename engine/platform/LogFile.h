@@ -21,6 +21,10 @@ constexpr int kKeptFiles = 3;
 // other thread logs: the logger's list of outputs is not guarded.
 void Attach(const std::filesystem::path& file, std::string_view firstLine);
 
+// Writes `line` as an error to the attached files alone (none attached: to
+// nowhere), for a line stderr already carries in a form of its own.
+void WriteError(std::string_view line);
+
 // `file` itself for index 0, else its `index`th older file (bellhop.log:
 // bellhop.1.log, bellhop.2.log...).
 std::filesystem::path Older(const std::filesystem::path& file, int index);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,14 @@ struct ProcessResult {
 
 // This process's environment with `variables` ("NAME=value") added, each
 // replacing a variable of the same name; null-terminated, pointing into
-// `variables` and environ.
+// `variables` (which may grow) and environ.
+// A test waits for no click: the game's message box stays shut unless a test
+// asks for it by name.
 inline std::vector<char*> MergedEnvironment(std::vector<std::string>& variables) {
+    if (std::none_of(variables.begin(), variables.end(), [](const std::string& v) {
+            return v.starts_with("BELLHOP_MESSAGE_BOX=");
+        }))
+        variables.insert(variables.begin(), "BELLHOP_MESSAGE_BOX=off");
     std::vector<char*> envp;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;

@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/app/BellhopProcess.h"
+#include "tests/engine/storage/PlantedStore.h"
 
 namespace Bellhop::Testing {
 namespace {
@@ -81,6 +85,98 @@ TEST(WindowRun, AScreenshotWithoutADisplayWritesNoErrorAndPrivateFiles) {
             << file;
     }
 }
+
+// An error that stops the game at start, with or without the message box a
+// player without a terminal needs. The box's switch is "echo": what it would
+// show goes to stderr, so no run waits for a click. The broken content and
+// the store are met before any window opens.
+enum class DataFolder { Fresh, NewerStore, InUse };
+
+struct StartupBox {
+    const char* name;
+    std::vector<std::string> args;  // "{data}" stands for the scratch folder
+    std::vector<std::string> environment;
+    DataFolder folder;
+    bool box;
+    const char* mentions;
+};
+
+void PrintTo(const StartupBox& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StartupErrorBox : public ::testing::TestWithParam<StartupBox> {};
+
+TEST_P(StartupErrorBox, ShowsTheSameLineAndTheLogOnlyWithoutATerminal) {
+    const StartupBox& row = GetParam();
+    ScratchFolder data;
+    std::filesystem::create_directory(data / "content");
+    ScratchFolder::Write(data / "content/build.json", "{\"scenes\": [");
+    const std::filesystem::path folder = data / "run";
+    std::filesystem::create_directory(folder);
+    if (row.folder == DataFolder::NewerStore) {
+        PlantedStore::Database(folder / "progress.db",
+                               PlantedStore::OurStamp(3) + PlantedStore::kEntriesTable);
+    }
+    // Held as a running game holds it.
+    const int lock = open((folder / "bellhop.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    if (row.folder == DataFolder::InUse) {
+        ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    }
+    std::vector<std::string> args{"--data-dir", folder.string()};
+    for (std::string arg : row.args) {
+        if (const std::size_t at = arg.find("{data}"); at != std::string::npos)
+            arg.replace(at, 6, data.Path().string());
+        args.push_back(arg);
+    }
+    ProcessResult run = RunBellhopProcess(args, row.environment);
+    close(lock);
+    EXPECT_EQ(run.status, 2) << run.err;
+    ASSERT_TRUE(run.err.starts_with("bellhop: ")) << run.err;
+    const std::string line = run.err.substr(9, run.err.find('\n') - 9);
+    EXPECT_NE(line.find(row.mentions), std::string::npos) << run.err;
+    const std::size_t box = run.err.find("bellhop: message box: Bellhop cannot start: ");
+    if (!row.box) {
+        EXPECT_EQ(box, std::string::npos) << run.err;
+        return;
+    }
+    ASSERT_NE(box, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(line + " | The log: " + (folder / "state/bellhop.log").string(), box),
+              std::string::npos)
+        << "the box says the same line and where the log is: " << run.err;
+    // A folder in use keeps its log to the game that holds it.
+    if (row.folder != DataFolder::InUse) {
+        EXPECT_NE(ScratchFolder::Read(folder / "state/bellhop.log").find("error: " + line),
+                  std::string::npos)
+            << "the log keeps the line the box showed";
+    }
+}
+
+const std::vector<std::string> kNoTerminal{"DISPLAY=:99", "BELLHOP_MESSAGE_BOX=echo"};
+const std::vector<std::string> kBrokenContent{"--content", "{data}/content"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupErrorBox,
+    ::testing::Values(
+        StartupBox{"BrokenContent", kBrokenContent, kNoTerminal, DataFolder::Fresh, true,
+                   "content/build.json: malformed JSON"},
+        StartupBox{"StoreFromANewerVersion", {}, kNoTerminal, DataFolder::NewerStore, true,
+                   "this build reads version 1"},
+        StartupBox{"DataFolderInUse", {}, kNoTerminal, DataFolder::InUse, true,
+                   "a game is running on the data folder"},
+        StartupBox{"HeadlessNeverShowsOne",
+                   {"--headless", "--frames", "3", "--content", "{data}/content"},
+                   kNoTerminal, DataFolder::Fresh, false, "malformed JSON"},
+        StartupBox{"ScreenshotNeverShowsOne",
+                   {"--screenshot", "{data}/shot.png", "--content", "{data}/content"},
+                   kNoTerminal, DataFolder::Fresh, false, "malformed JSON"},
+        StartupBox{"NoDisplayNoBox", kBrokenContent,
+                   {"DISPLAY=", "WAYLAND_DISPLAY=", "BELLHOP_MESSAGE_BOX=echo"},
+                   DataFolder::Fresh, false, "malformed JSON"},
+        StartupBox{"SwitchedOff", kBrokenContent, {"DISPLAY=:99", "BELLHOP_MESSAGE_BOX=off"},
+                   DataFolder::Fresh, false, "malformed JSON"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Bellhop::Testing
