@@ -53,7 +53,11 @@ void ReportStartupError(const AppOptions& options, const std::string& line, std:
         err << "bellhop: message box: " << kTitle << ": " << shown << '\n';
         return;
     }
-    Velmor::SdlErrorBox().Show(kTitle, text);
+    // The line is already on stderr and in the log; say there why no box came.
+    if (auto failed = Velmor::SdlErrorBox().Show(kTitle, text)) {
+        err << "bellhop: no message box either: " << *failed << '\n';
+        Velmor::LogFile::WriteError("no message box either: " + *failed);
+    }
 }
 
 }  // namespace Bellhop

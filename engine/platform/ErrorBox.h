@@ -14,9 +14,10 @@ public:
     using Environment = std::function<std::optional<std::string>(const std::string& name)>;
 
     virtual ~ErrorBox() = default;
-    // Shows `text` under `title` and returns once the player closed it; false
-    // when no box could be shown (no display after all).
-    virtual bool Show(const std::string& title, const std::string& text) = 0;
+    // Shows `text` under `title` and returns once the player closed it: nullopt,
+    // or why no box could be shown (no display after all, no dialog program or
+    // fonts for it).
+    virtual std::optional<std::string> Show(const std::string& title, const std::string& text) = 0;
 
     // Whether stderr goes nowhere a player reads it: it is no terminal and a
     // display (DISPLAY or WAYLAND_DISPLAY, not empty) is there to show a box on.

@@ -8,7 +8,7 @@ namespace Velmor {
 // and no SDL_Init, so it also serves errors met before the game's window.
 class SdlErrorBox final : public ErrorBox {
 public:
-    bool Show(const std::string& title, const std::string& text) override;
+    std::optional<std::string> Show(const std::string& title, const std::string& text) override;
 };
 
 }  // namespace Velmor
