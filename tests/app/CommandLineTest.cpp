@@ -210,6 +210,10 @@ struct ContentPlace {
     const char* source;
 };
 
+void PrintTo(const ContentPlace& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class PrintPathsContent : public ::testing::TestWithParam<ContentPlace> {};
 
 TEST_P(PrintPathsContent, NamesTheFolderAndHowItWasChosen) {

@@ -22,6 +22,10 @@ struct LocateCase {
     const char* source;
 };
 
+void PrintTo(const LocateCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class ContentRootLocate : public ::testing::TestWithParam<LocateCase> {};
 
 // "installed" exists without a build list (a leftover folder), so the search
