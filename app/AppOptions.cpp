@@ -203,8 +203,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     options.Stats = stats;
 
     const bool runOptionsBesidesContent = headless || options.Frames || options.Seed ||
-                                          options.SceneFile || options.Screenshot ||
-                                          options.Size || options.Stats;
+                                          options.SceneFile || options.Screenshot || options.Size ||
+                                          options.Stats;
     const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {

@@ -10,9 +10,9 @@ Velmor::ContentRoot::Search ContentSearch(const std::optional<std::filesystem::p
     // Installed first: a copy built from a source tree that still exists must
     // play the content it was installed with.
     if (executable) {
-        search.places.push_back({(executable->parent_path() / BELLHOP_INSTALLED_CONTENT)
-                                     .lexically_normal(),
-                                 "beside the installed program"});
+        search.places.push_back(
+            {(executable->parent_path() / BELLHOP_INSTALLED_CONTENT).lexically_normal(),
+             "beside the installed program"});
     }
     search.places.push_back(
         {std::filesystem::path(BELLHOP_SOURCE_DIR) / "content", "the source tree's"});

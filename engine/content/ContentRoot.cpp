@@ -29,12 +29,12 @@ ContentRoot ContentRoot::Locate(const std::optional<fs::path>& fromCommandLine,
             return found(place.folder, place.source);
         tried += (tried.empty() ? "" : ", ") + place.folder.string();
     }
-    const std::string whatToDo =
-        search.hint.empty() ? std::string("give the folder that holds ") + kBuildListFile
-                            : search.hint;
-    throw ContentError(tried, {}, {},
-                       std::string("no content folder here (none holds ") + kBuildListFile +
-                           "); " + whatToDo);
+    const std::string whatToDo = search.hint.empty()
+                                     ? std::string("give the folder that holds ") + kBuildListFile
+                                     : search.hint;
+    throw ContentError(
+        tried, {}, {},
+        std::string("no content folder here (none holds ") + kBuildListFile + "); " + whatToDo);
 }
 
 ContentRoot ContentRoot::Locate(const std::optional<fs::path>& fromCommandLine,

@@ -101,8 +101,8 @@ void Attach(const std::filesystem::path& file, std::string_view firstLine) {
 void WriteError(std::string_view line) {
     for (const spdlog::sink_ptr& sink : spdlog::default_logger()->sinks()) {
         if (auto* file = dynamic_cast<RotatingSink*>(sink.get()))
-            file->log(spdlog::details::log_msg(spdlog::default_logger()->name(),
-                                               spdlog::level::err, line));
+            file->log(spdlog::details::log_msg(spdlog::default_logger()->name(), spdlog::level::err,
+                                               line));
     }
 }
 

@@ -29,9 +29,8 @@ struct ProcessResult {
 // A test waits for no click: the game's message box stays shut unless a test
 // asks for it by name.
 inline std::vector<char*> MergedEnvironment(std::vector<std::string>& variables) {
-    if (std::none_of(variables.begin(), variables.end(), [](const std::string& v) {
-            return v.starts_with("BELLHOP_MESSAGE_BOX=");
-        }))
+    if (std::none_of(variables.begin(), variables.end(),
+                     [](const std::string& v) { return v.starts_with("BELLHOP_MESSAGE_BOX="); }))
         variables.insert(variables.begin(), "BELLHOP_MESSAGE_BOX=off");
     std::vector<char*> envp;
     for (char** e = environ; *e; ++e) {

@@ -58,19 +58,20 @@ TEST_P(ContentRootLocate, CommandLineThenTheGamesVariableThenTheFirstPlaceWithAB
 
 INSTANTIATE_TEST_SUITE_P(
     Order, ContentRootLocate,
-    ::testing::Values(
-        LocateCase{"CommandLineWins", true, "{dir}", "given", "--content"},
-        LocateCase{"VariableNext", false, "{dir}", "variable", "$OTHERGAME_CONTENT"},
-        LocateCase{"EmptyVariableCountsAsUnset", false, "", "first", "first"},
-        LocateCase{"FirstPlaceWithABuildList", false, std::nullopt, "first", "first"}),
+    ::testing::Values(LocateCase{"CommandLineWins", true, "{dir}", "given", "--content"},
+                      LocateCase{"VariableNext", false, "{dir}", "variable", "$OTHERGAME_CONTENT"},
+                      LocateCase{"EmptyVariableCountsAsUnset", false, "", "first", "first"},
+                      LocateCase{"FirstPlaceWithABuildList", false, std::nullopt, "first",
+                                 "first"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentRootLocate, NoPlaceWithABuildListNamesThePlacesAndGivesTheGamesHint) {
     ScratchFolder scratch;
     fs::create_directory(scratch / "empty");
-    const ContentRoot::Search search{"OTHERGAME_CONTENT",
-                                     {{scratch / "nowhere", "installed"}, {scratch / "empty", "src"}},
-                                     "set OTHERGAME_CONTENT"};
+    const ContentRoot::Search search{
+        "OTHERGAME_CONTENT",
+        {{scratch / "nowhere", "installed"}, {scratch / "empty", "src"}},
+        "set OTHERGAME_CONTENT"};
     try {
         ContentRoot::Locate(std::nullopt, search, [](const std::string&) { return std::nullopt; });
         FAIL() << "no place holds a build list";
