@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RunState.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 
@@ -77,6 +78,8 @@ public:
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
     Random& GetRandom() { return _random; }
+    Screen& GetScreen() { return _screen; }
+    const Screen& GetScreen() const { return _screen; }
     KeyValueStore& Store() { return *_store; }
     // Analytics, haptics, keyboard, joystick and social SDK, as the host built
     // them and handed them over (SetPlatform). Throws std::logic_error when the
@@ -187,6 +190,7 @@ private:
     KeyValueStore* _store;
     Time _time;
     Random _random;
+    Screen _screen;
     std::shared_ptr<Platform> _platform;
     TweenManager _tweens;
     RoutineRunner _routines;
