@@ -46,6 +46,11 @@ public:
     // start-up scene. Throws Velmor::ContentError.
     void LoadFirstScene();
 
+    // Call after each frame: throws Velmor::ContentError naming the scene file
+    // when a scene loaded so far failed to start (an Awake or Start threw in
+    // its first frame), since the game cannot run from it.
+    void CheckSceneStarted() const;
+
 private:
     std::unique_ptr<Velmor::SqliteKeyValueStore> _store;  // outlives the world
     std::unique_ptr<Velmor::World> _world;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/app/BellhopProcess.h"
@@ -12,6 +14,8 @@ struct BadWindowUsage {
     const char* name;
     std::vector<std::string> args;
     const char* mentions;
+    // Written into a fresh folder that "{dir}" in `args` names.
+    std::vector<std::pair<std::string, std::string>> files = {};
 };
 
 void PrintTo(const BadWindowUsage& row, std::ostream* out) {
@@ -23,8 +27,17 @@ class WindowBadUsageTest : public ::testing::TestWithParam<BadWindowUsage> {};
 // Checked before any window opens, so these run anywhere.
 TEST_P(WindowBadUsageTest, ExitsWithTwoAndSaysWhatToFix) {
     ScratchFolder data;
+    ScratchFolder dir;
+    for (const auto& [relative, text] : GetParam().files) {
+        std::filesystem::create_directories((dir / relative).parent_path());
+        ScratchFolder::Write(dir / relative, text);
+    }
     std::vector<std::string> args{"--data-dir", data.Path().string()};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    for (std::string arg : GetParam().args) {
+        if (const std::size_t at = arg.find("{dir}"); at != std::string::npos)
+            arg.replace(at, 5, dir.Path().string());
+        args.push_back(arg);
+    }
     ProcessResult result = RunBellhopProcess(args);
     EXPECT_EQ(result.status, 2) << result.err;
     EXPECT_NE(result.err.find(GetParam().mentions), std::string::npos) << result.err;
@@ -43,7 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--headless", "--frames", "5", "--screenshot", "a.png"},
                        "window"},
         BadWindowUsage{"StatsHeadless", {"--headless", "--frames", "5", "--stats"}, "window"},
-        BadWindowUsage{"StatsWithPrintPaths", {"--stats", "--print-paths"}, "--stats"}),
+        BadWindowUsage{"StatsWithPrintPaths", {"--stats", "--print-paths"}, "--stats"},
+        BadWindowUsage{
+            "GameSceneWithoutBootstrap",
+            {"--content", "{dir}/content"},
+            "content/scenes/game.json: build index 1 needs an active Bootstrap",
+            {{"content/build.json", R"({"scenes": ["scenes/start.json", "scenes/game.json"]})"},
+             {"content/scenes/start.json", R"({"objects": [{"name": "Init", "components": [{"type": "Init"}]}]})"},
+             {"content/scenes/game.json", R"({"objects": [{"name": "Hotel"}]})"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
