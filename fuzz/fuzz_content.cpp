@@ -6,7 +6,8 @@
 //
 // The input is written as scenes/fuzz.json and templates/Fuzz.json of a
 // scratch content folder that also holds copies of the shipped templates, so
-// instances and references reach real files.
+// instances and references reach real files, and as the build list of a
+// second folder.
 
 #include <spdlog/spdlog.h>
 
@@ -28,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path gContent;
+fs::path gListContent;  // its build.json is the input
 
 void WriteFile(const fs::path& file, const char* data, std::size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -52,6 +54,9 @@ void MakeContentFolder() {
     const std::string buildList = R"({"scenes": ["scenes/fuzz.json"]})";
     WriteFile(gContent / "build.json", buildList.data(), buildList.size());
     WriteFile(gContent / "scenes" / "fuzz.json", "{}", 2);
+    gListContent = fs::path(pattern) / "list" / "content";
+    fs::create_directories(gListContent / "scenes");
+    WriteFile(gListContent / "scenes" / "fuzz.json", "{}", 2);
 }
 
 template <class F>
@@ -81,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* text = reinterpret_cast<const char*>(data);
     WriteFile(gContent / "scenes" / "fuzz.json", text, size);
     WriteFile(gContent / "templates" / "Fuzz.json", text, size);
+    WriteFile(gListContent / "build.json", text, size);
 
     Velmor::MemoryKeyValueStore store;
     Velmor::World world(store);
@@ -88,5 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& scenes = world.AddModule<Velmor::SceneManager>(world, Velmor::ContentRoot(gContent));
     Check([&] { scenes.CheckFile(gContent / "scenes" / "fuzz.json"); });
     Check([&] { scenes.Template("templates/Fuzz.json"); });
+    Check([&] { Velmor::SceneManager(world, Velmor::ContentRoot(gListContent)); });
     return 0;
 }
