@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -65,6 +66,36 @@ INSTANTIATE_TEST_SUITE_P(
              {"content/scenes/start.json", R"({"objects": [{"name": "Init", "components": [{"type": "Init"}]}]})"},
              {"content/scenes/game.json", R"({"objects": [{"name": "Hotel"}]})"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A window run ends like a headless one when its scene cannot start; this one
+// needs a display (xvfb-run stands in for one).
+TEST(WindowRun, ASceneThatCannotStartEndsTheRunWithTwo) {
+    const char* display = std::getenv("DISPLAY");
+    const bool hasDisplay = display && *display;
+    if (!hasDisplay && std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no display: DISPLAY is unset and xvfb-run is missing";
+    ScratchFolder data;
+    ScratchFolder dir;
+    ScratchFolder::Write(dir / "nostart.json",
+                         R"({"objects": [{"name": "Game", "components": [{"type": "Bootstrap"}]}]})");
+    std::vector<std::string> argv;
+    if (!hasDisplay)
+        argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
+    for (const std::string& a : {std::string(BELLHOP_BINARY), std::string("--data-dir"),
+                                 data.Path().string(), std::string("--scene"),
+                                 (dir / "nostart.json").string(), std::string("--frames"),
+                                 std::string("20")}) {
+        argv.push_back(a);
+    }
+    // The display library keeps memory until exit on purpose.
+    ProcessResult run = RunProcess(argv, {"ASAN_OPTIONS=detect_leaks=0"});
+    if (run.status == 1 && run.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no window could be opened here: " << run.err;
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("nostart.json: the scene cannot start: Start: no PlayerData to inject"),
+              std::string::npos)
+        << run.err;
+}
 
 }  // namespace
 }  // namespace Bellhop::Testing
