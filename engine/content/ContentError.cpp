@@ -8,8 +8,17 @@ namespace {
 // Paths and fields are ours or names from a file; a file cannot make them flood the line.
 constexpr std::size_t kShownPathLength = 4 * kShownLength;
 
+// At most `length` bytes of `text`, not ending inside a UTF-8 character.
+std::string_view Head(std::string_view text, std::size_t length) {
+    if (text.size() <= length)
+        return text;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return text.substr(0, length);
+}
+
 std::string Cut(const std::string& text, std::size_t length) {
-    return text.size() <= length ? text : text.substr(0, length) + "...";
+    return text.size() <= length ? text : std::string(Head(text, length)) + "...";
 }
 
 std::string Compose(const std::string& file, const std::string& objectPath,
@@ -29,7 +38,7 @@ std::string Compose(const std::string& file, const std::string& objectPath,
 
 std::string ShownText(std::string_view text) {
     const bool cut = text.size() > kShownLength;
-    std::string shown = "\"" + std::string(text.substr(0, kShownLength)) + "\"";
+    std::string shown = "\"" + std::string(Head(text, kShownLength)) + "\"";
     return cut ? shown + "..." : shown;
 }
 
