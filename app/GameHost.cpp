@@ -60,6 +60,8 @@ void GameHost::LoadFirstScene() {
     } else {
         _world->LoadScene(Velmor::SceneManager::kStartupScene);
     }
+    // An Awake that threw stops the run before its first frame.
+    CheckSceneStarted();
 }
 
 }  // namespace Bellhop

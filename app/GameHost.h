@@ -43,7 +43,7 @@ public:
     Velmor::SceneManager& Scenes() { return *_scenes; }
 
     // Loads the --scene file when one was given, else the build list's
-    // start-up scene. Throws Velmor::ContentError.
+    // start-up scene. Throws Velmor::ContentError (also when an Awake threw).
     void LoadFirstScene();
 
     // Call after each frame: throws Velmor::ContentError naming the scene file
