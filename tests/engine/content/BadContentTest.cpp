@@ -379,6 +379,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "objects[1].position[1]",
                    "the number \"-1e999\" is out of range"},
+        // What the content fuzz target found first against the reader that let
+        // the parser's exception out.
+        BadContent{"NumberBeyondADoubleFoundByTheFuzzer",
+                   {{"scenes/test.json", R"({"name": "Seeds", "objects": [
+  {"name": "Lobby", "position": [1, 0, 2], "rotation": [0, 90, 0], "scale": [1, 1, 1], "active": true,
+   "components": [{"type": "Rigidbody", "enabled": false, "fields": {"mass": 2.5}}],
+   "children": [
+     {"template": "templates/Wall.json", "name": "Hedge",
+      "overrides": [{"component": "MeshRenderer", "Fields": {"material": "Hedge"}},
+             1e999  {"path": "", "active": false}\},
+     {"template": "templates/Player.json",
+      "overrides": [{"path": "MaxLabel", "component": "WorldLabel", "index": 0, "fields": {"text": "FULL"}}]}
+   ]}
+]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "",
+                   "objects[0].children[0].overrides[1]",
+                   "the number \"1e999\" is out of range"},
         BadContent{"NumberBeyondADoubleInTheBuildList",
                    {{"build.json", R"({"scenes": ["scenes/a.json"], "x": {"y": [0, 1e400]}})"}},
                    Action::OpenManager,
