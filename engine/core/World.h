@@ -148,6 +148,20 @@ public:
     // the default logs them. Tests may install a recorder.
     void SetErrorHandler(std::function<void(const std::string&)> handler) { _errorHandler = std::move(handler); }
     void ReportError(const std::string& where, const std::exception& error);
+
+    // A scene whose start-up fails cannot run. When the host asks for it, the
+    // first error thrown by an Awake or Start of a freshly loaded scene (from
+    // ResetScene to the end of the scene's first frame) is kept here instead
+    // of going to the error handler ("Start: ..."), and later ones of that
+    // scene are dropped; the host ends the run with it. Off by default (tests
+    // and tools see every error). The first such error stays for the World's
+    // life: a start-up scene may fail in the frame that loads the next one.
+    struct SceneStartFailure {
+        int buildIndex = -1;  // of the scene that failed (-1: not from the build list)
+        std::string message;  // "Start: ..."; empty while none failed
+    };
+    void SetStopOnSceneStartErrors(bool stop) { _stopOnStartErrors = stop; }
+    const SceneStartFailure& SceneStartError() const { return _sceneStartError; }
     // Runs `call`, reporting (not propagating) what it throws.
     template <class F>
     void Guarded(const char* where, F&& call) {
@@ -205,6 +219,9 @@ private:
     std::function<void(const std::string&)> _errorHandler;
     std::shared_ptr<RunState> _runState;
     FrameTimings _timings;
+    SceneStartFailure _sceneStartError;
+    enum class StartWatch { Off, Loading, FirstFrame } _startWatch = StartWatch::Off;
+    bool _stopOnStartErrors = false;
     int _pendingLoad = -1;
     bool _inFrame = false;
     World* _previous = nullptr;
