@@ -187,16 +187,16 @@ AuthoredValue ParseFieldValue(const Json& json, const FieldType& type, const Val
                 Expected(site, "a string", json);
             v.stringValue = json.get<std::string>();
             break;
-        case FieldKind::Vector2:
+        case FieldKind::Vec2:
             v.vector = ReadVector(json, site, 2, "[x, y]");
             break;
-        case FieldKind::Vector3:
+        case FieldKind::Vec3:
             v.vector = ReadVector(json, site, 3, "[x, y, z]");
             break;
-        case FieldKind::Vector4:
+        case FieldKind::Vec4:
             v.vector = ReadVector(json, site, 4, "[x, y, z, w]");
             break;
-        case FieldKind::Quaternion:
+        case FieldKind::Rotation:
             v.vector = ReadVector(json, site, 3, "Euler degrees [x, y, z]");
             break;
         case FieldKind::Enum: {

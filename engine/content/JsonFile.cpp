@@ -99,7 +99,7 @@ std::string PathOfFailure(const std::string& text) {
         return true;
     };
     try {
-        (void)Json::parse(text, follow);
+        [[maybe_unused]] const Json parsed = Json::parse(text, follow);
     } catch (const Json::exception&) {
     }
     std::string path;

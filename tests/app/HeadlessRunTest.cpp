@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                false,
                40000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A file the game can play without, with a link planted in its place.
 struct PlantedLink {
@@ -432,7 +432,7 @@ TEST_P(HeadlessPlantedLink, IsRefusedInOneWarningAndTheRunPlaysOn) {
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessPlantedLink,
                          ::testing::Values(PlantedLink{"AnalyticsFile", "analytics.jsonl"},
                                            PlantedLink{"LogFile", "state/bellhop.log"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(HeadlessRun, AStoreThatStopsTakingWritesMidRunIsToldOnceAndEndsWithOne) {
     ScratchFolder data;

@@ -47,8 +47,9 @@ TEST_P(WindowBadUsageTest, ExitsWithTwoAndSaysWhatToFix) {
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
     // A bad command line is refused before the data folder is touched; a bad
     // content folder is found once the game has opened its store.
-    if (GetParam().files.empty())
+    if (GetParam().files.empty()) {
         EXPECT_EQ(data.Entries(), std::vector<std::string>{}) << "a refused run created files";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{"content/build.json", R"({"scenes": ["scenes/start.json", "scenes/game.json"]})"},
              {"content/scenes/start.json", R"({"objects": [{"name": "Init", "components": [{"type": "Init"}]}]})"},
              {"content/scenes/game.json", R"({"objects": [{"name": "Hotel"}]})"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Without a display SDL falls back to rendering off screen; on the way the
 // libraries it probes must not print their chatter as errors.

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1950,
                 true,
                 6.09f}),
-    [](const ::testing::TestParamInfo<FovCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FovCase>& row) { return std::string(row.param.name); });
 
 // Settings under which the cameras must stay exactly as authored.
 struct UnusableCase {
@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableCase{"NegativeTarget", {-9, 16}, 900, 1950},
                       UnusableCase{"HeadlessScreen", {9, 16}, 0, 0},
                       UnusableCase{"MinimisedWindow", {9, 16}, 1280, 0}),
-    [](const ::testing::TestParamInfo<UnusableCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<UnusableCase>& row) {
+        return std::string(row.param.name);
     });
 
 TEST_F(CameraInstallerTest, BaseValuesAreReadOnceSoResizingNeverCompounds) {

@@ -613,7 +613,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "scenes[1]",
                    "names no file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Velmor::Testing

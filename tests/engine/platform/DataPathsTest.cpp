@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataPathsResolve,
                                                     "/tmp/run",
                                                     "/tmp/run/config",
                                                     "/tmp/run/state"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DataPaths, TheGameNamesItsOwnFolders) {
     DataPaths paths = DataPaths::Resolve("othergame", std::nullopt, [](const std::string& name) {
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataPathsLinkedFolder,
                          ::testing::Values(LinkedFolder{"AppFolderUnderXdg", true, "bellhop"},
                                            LinkedFolder{"ConfigUnderDataDir", false, "config"},
                                            LinkedFolder{"StateUnderDataDir", false, "state"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DataPaths, TheChosenRootMayBeALink) {
     ScratchFolder scratch;

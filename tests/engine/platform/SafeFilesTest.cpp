@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Planted{"FolderReplaced", Folder, Replace, "is not a regular file"},
                       // A FIFO would stall the writer until someone read it.
                       Planted{"FifoOpenedToAppend", Fifo, Append, "is not a regular file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SafeFiles, FilesAreCreatedOwnerOnlyWhateverTheUmask) {
     Umask open(0);
