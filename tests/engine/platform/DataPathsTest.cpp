@@ -121,12 +121,6 @@ TEST(DataPaths, ARelativeDataDirIsMadeAbsolute) {
     EXPECT_EQ(paths.DataFolder, std::filesystem::current_path() / "saves");
 }
 
-mode_t ModeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
 TEST(DataPaths, CreatesMissingFoldersPrivateAndLeavesExistingOnesAlone) {
     ScratchFolder scratch;
     std::filesystem::permissions(scratch.Path(), std::filesystem::perms(0755));
@@ -137,9 +131,9 @@ TEST(DataPaths, CreatesMissingFoldersPrivateAndLeavesExistingOnesAlone) {
     for (const auto& folder :
          {scratch / "a", scratch / "a/b", paths.ConfigFolder, paths.StateFolder}) {
         EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
-        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
+        EXPECT_EQ(ScratchFolder::ModeOf(folder), 0700u) << folder;
     }
-    EXPECT_EQ(ModeOf(scratch.Path()), 0755u)
+    EXPECT_EQ(ScratchFolder::ModeOf(scratch.Path()), 0755u)
         << "an existing folder's mode is the player's business";
     paths.CreateFolders();
 }
@@ -218,6 +212,6 @@ TEST(DataPaths, ASharedFolderIsNamedOnceAndKeepsItsMode) {
         scratch.Path(), [](const std::string&) { return std::optional<std::string>(); });
     paths.CreateFolders();
     EXPECT_EQ(paths.FoldersOthersCanWrite(), std::vector<std::filesystem::path>{scratch.Path()});
-    EXPECT_EQ(ModeOf(scratch.Path()), 01777u) << "a shared folder must stay shared";
-    EXPECT_EQ(ModeOf(paths.StateFolder), 0700u);
+    EXPECT_EQ(ScratchFolder::ModeOf(scratch.Path()), 01777u) << "a shared folder must stay shared";
+    EXPECT_EQ(ScratchFolder::ModeOf(paths.StateFolder), 0700u);
 }
