@@ -10,6 +10,7 @@
 #include "app/StartupError.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/core/PrintableText.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/LogFile.h"
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
         Bellhop::ReportStartupError(options, e.what(), std::cerr);
         return kBadUsage;
     } catch (const std::exception& e) {
-        Bellhop::ReportStartupError(options, e.what(), std::cerr);
+        // Whatever got here may quote a name from a file.
+        Bellhop::ReportStartupError(options, Velmor::PrintableText(e.what()), std::cerr);
         return 1;
     }
     return 0;

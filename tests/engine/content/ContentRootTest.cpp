@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LocateCase{"EmptyVariableCountsAsUnset", false, "", "first", "first"},
                       LocateCase{"FirstPlaceWithABuildList", false, std::nullopt, "first",
                                  "first"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ContentRootLocate, NoPlaceWithABuildListNamesThePlacesAndGivesTheGamesHint) {
     ScratchFolder scratch;

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         Registered{"WorldLabel",
                    {"target", "offset", "text", "icon", "fontSize", "textColor", "background",
                     "gauge", "fillAmount", "fillColor", "fillBackColor", "gaugeSize"}}),
-    [](const auto& info) { return std::string(info.param.type); });
+    [](const auto& row) { return std::string(row.param.type); });
 
 TEST(RenderEnumNamesTest, EnumsReadByName) {
     auto names = [](const char* type, const char* field) {
