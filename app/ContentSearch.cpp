@@ -14,8 +14,10 @@ Velmor::ContentRoot::Search ContentSearch(const std::optional<std::filesystem::p
             {(executable->parent_path() / BELLHOP_INSTALLED_CONTENT).lexically_normal(),
              "beside the installed program"});
     }
+#if BELLHOP_SOURCE_CONTENT
     search.places.push_back(
         {std::filesystem::path(BELLHOP_SOURCE_DIR) / "content", "the source tree's"});
+#endif
     search.hint = "pass --content DIR or set BELLHOP_CONTENT to the folder that holds build.json";
     return search;
 }
