@@ -53,6 +53,8 @@ protected:
             store.SetInt(Quorvel::kKitchenKey, 1);
         if (restroom)
             store.SetInt(Quorvel::kRestroomKey, 1);
+        if (rooms >= 3)
+            store.SetInt(std::string(Quorvel::kPartKeyPrefix) + "0", 1);
         for (int k = 1; k <= rooms + 1; ++k)
             store.SetString("ROOM_" + std::to_string(k), "ROOM_" + std::to_string(k));
     }
