@@ -1,6 +1,6 @@
 """The guests: their template, the dish they are served, and what the hotel
-gives them to walk to (the reception's pay point, the exit, the kitchen line,
-the restroom seats)."""
+gives them to walk to (the reception's pay point, the kitchen line, the
+restroom seats)."""
 
 from scene_json import comp, label, mesh, node
 
@@ -10,8 +10,8 @@ QUEUE_SPACING = 1.1
 KITCHEN_LINE_FRONT = (-6.0, 0, 12.0)
 KITCHEN_LINE_SPACING = 1.1
 PAY_POINT = (-0.6, 0, 5.0)
-EXIT_POINT = (4.5, 0, -12.0)
-COOKING_SECONDS = 5
+# A dish is ready well within a guest's 10 s wait when the player is near.
+COOKING_SECONDS = 4
 
 
 def guest_template():
@@ -81,11 +81,8 @@ def guest_systems():
 
 
 def hall_points():
-    """Where leaving guests pay and where they leave the grounds."""
-    return [
-        node("PayPoint", PAY_POINT, [comp("ReceptionComponent")]),
-        node("ExitPoint", EXIT_POINT, [comp("ExitComponent")]),
-    ]
+    """Where leaving guests pay, beside the desk (they leave at the grounds' exit)."""
+    return [node("PayPoint", PAY_POINT, [comp("ReceptionComponent")])]
 
 
 def kitchen_parts(base, wall_paths, price):
