@@ -130,11 +130,10 @@ void BM_BusyHotel(benchmark::State& state) {
         agents = std::max(agents, ActiveAgents(world));
     }
     const FrameTimings& t = world.Timings();
-    const double game = t.MeanMicroseconds(FramePhase::FixedUpdate) +
-                        t.MeanMicroseconds(FramePhase::Update) +
-                        t.MeanMicroseconds(FramePhase::Routines) +
-                        t.MeanMicroseconds(FramePhase::Tweens) +
-                        t.MeanMicroseconds(FramePhase::LateUpdate);
+    const double game =
+        t.MeanMicroseconds(FramePhase::FixedUpdate) + t.MeanMicroseconds(FramePhase::Update) +
+        t.MeanMicroseconds(FramePhase::Routines) + t.MeanMicroseconds(FramePhase::Tweens) +
+        t.MeanMicroseconds(FramePhase::LateUpdate);
     const double crowdAndPhysics =
         t.MeanMicroseconds(FramePhase::FixedStep) + t.MeanMicroseconds(FramePhase::AfterUpdate);
     state.counters["rooms"] = static_cast<double>(rooms.size());

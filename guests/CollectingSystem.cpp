@@ -1,6 +1,5 @@
 #include "guests/CollectingSystem.h"
 
-
 #include "economy/LivingRoom.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -25,7 +24,7 @@ QUORVEL_REGISTER_SYSTEM(CollectingSystem);
 void CollectingSystem::OnInit() {
     OnTriggerListenerComponent& relay = AvatarRelay::Of(game, player, "CollectingSystem");
     relay.OnTriggerEnterEvent.Subscribe([self = Velmor::Ref<CollectingSystem>(this)](
-                                             Velmor::GameObject& own, Velmor::GameObject& other) {
+                                            Velmor::GameObject& own, Velmor::GameObject& other) {
         if (self)
             self->Collect(own, other);
     });

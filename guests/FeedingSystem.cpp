@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "guests/AvatarRelay.h"
-#include "player/OnTriggerListenerComponent.h"
 #include "guests/GuestComponent.h"
+#include "player/OnTriggerListenerComponent.h"
 #include "player/PlayerComponent.h"
 
 namespace Bellhop {

@@ -78,11 +78,21 @@ void GuestComponent::Describe(Velmor::TypeBuilder<GuestComponent>& t) {
         .Field("_legsCircle", &GuestComponent::_legsCircle);
 }
 
-TimerComponent* GuestComponent::Timer() const { return _timer.Get(); }
-Velmor::Animator* GuestComponent::Animator() const { return _animator.Get(); }
-Velmor::NavMeshAgent* GuestComponent::NavAgent() const { return _navAgent.Get(); }
-LivingRoom* GuestComponent::CurrentRoom() const { return _currentRoom.Get(); }
-RestPoint* GuestComponent::CurrentRestPoint() const { return _currentRestPoint.Get(); }
+TimerComponent* GuestComponent::Timer() const {
+    return _timer.Get();
+}
+Velmor::Animator* GuestComponent::Animator() const {
+    return _animator.Get();
+}
+Velmor::NavMeshAgent* GuestComponent::NavAgent() const {
+    return _navAgent.Get();
+}
+LivingRoom* GuestComponent::CurrentRoom() const {
+    return _currentRoom.Get();
+}
+RestPoint* GuestComponent::CurrentRestPoint() const {
+    return _currentRestPoint.Get();
+}
 
 void GuestComponent::Awake() {
     _navAgent = GetComponent<Velmor::NavMeshAgent>();
@@ -204,8 +214,9 @@ void GuestComponent::Collect(Velmor::Transform& targetPoint, std::int32_t& itemC
 
     Velmor::Transform& transform = GetTransform();
     transform.SetParent(&targetPoint, true);
-    transform.SetLocalPosition(_initCollectPosition + Velmor::Vector3{0.0f, 1.0f, 0.0f} *
-                                                          (_yStackOffset * static_cast<float>(itemCollectedCount)));
+    transform.SetLocalPosition(_initCollectPosition +
+                               Velmor::Vector3{0.0f, 1.0f, 0.0f} *
+                                   (_yStackOffset * static_cast<float>(itemCollectedCount)));
     transform.SetLocalEulerAngles(_initCollectRotation);
     SetAnimatorBool("CarryIdle", true);
 

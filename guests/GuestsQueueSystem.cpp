@@ -45,7 +45,9 @@ void GuestsQueueSystem::OnInit() {
         StartRoutine(SpawnLater());
 }
 
-void GuestsQueueSystem::OnGameStart() { StartRoutine(OpenCollecting()); }
+void GuestsQueueSystem::OnGameStart() {
+    StartRoutine(OpenCollecting());
+}
 
 Velmor::Routine GuestsQueueSystem::SpawnLater() {
     co_await Velmor::Wait(kSpawnAfterStartSeconds);
@@ -58,7 +60,9 @@ Velmor::Routine GuestsQueueSystem::OpenCollecting() {
         game->CanCollect = true;
 }
 
-int GuestsQueueSystem::Limit() const { return (player ? player->RoomsOpenedCount : 0) + 1; }
+int GuestsQueueSystem::Limit() const {
+    return (player ? player->RoomsOpenedCount : 0) + 1;
+}
 
 void GuestsQueueSystem::Prune() {
     _guestsQueue.erase(std::remove_if(_guestsQueue.begin(), _guestsQueue.end(),
@@ -78,9 +82,9 @@ void GuestsQueueSystem::SpawnGuest() {
         return;
     for (;;) {
         const Velmor::Vector3 place{headAt.x, headAt.y, _zCurrentPosition};
-        Velmor::GameObject& copy =
-            GetScene().Instantiate(*original, place - Velmor::Vector3{0.0f, 0.0f, kSpawnBehindPlace},
-                                   Velmor::kIdentityRotation);
+        Velmor::GameObject& copy = GetScene().Instantiate(
+            *original, place - Velmor::Vector3{0.0f, 0.0f, kSpawnBehindPlace},
+            Velmor::kIdentityRotation);
         GuestComponent* guest = copy.GetComponent<GuestComponent>();
         if (!guest)
             return;

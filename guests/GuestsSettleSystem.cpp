@@ -21,7 +21,7 @@ QUORVEL_REGISTER_SYSTEM(GuestsSettleSystem);
 void GuestsSettleSystem::OnInit() {
     OnTriggerListenerComponent& relay = AvatarRelay::Of(game, player, "GuestsSettleSystem");
     relay.OnTriggerEnterEvent.Subscribe([self = Velmor::Ref<GuestsSettleSystem>(this)](
-                                             Velmor::GameObject& own, Velmor::GameObject& other) {
+                                            Velmor::GameObject& own, Velmor::GameObject& other) {
         if (self)
             self->Settle(own, other);
     });

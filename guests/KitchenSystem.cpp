@@ -9,8 +9,8 @@
 #include "framework/Bootstrap.h"
 #include "framework/StoreKeys.h"
 #include "guests/AvatarRelay.h"
-#include "player/OnTriggerListenerComponent.h"
 #include "guests/KitchenRoomComponent.h"
+#include "player/OnTriggerListenerComponent.h"
 #include "player/PlayerComponent.h"
 #include "player/StackContainer.h"
 

@@ -46,7 +46,8 @@ void RestroomComponent::Unlock() {
     OneShotEffect::Spawn(GetScene(), _moneyVFX.Get(), GetTransform().Position());
 }
 
-void RestroomComponent::Shuffle(std::vector<Velmor::Ref<RestPoint>>& seats, Velmor::Random& random) {
+void RestroomComponent::Shuffle(std::vector<Velmor::Ref<RestPoint>>& seats,
+                                Velmor::Random& random) {
     for (int i = static_cast<int>(seats.size()) - 1; i >= 1; --i) {
         const int j = random.Range(0, i + 1);
         std::swap(seats[static_cast<size_t>(i)], seats[static_cast<size_t>(j)]);

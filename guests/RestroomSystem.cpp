@@ -9,8 +9,8 @@
 #include "framework/Bootstrap.h"
 #include "framework/StoreKeys.h"
 #include "guests/AvatarRelay.h"
-#include "player/OnTriggerListenerComponent.h"
 #include "guests/RestroomComponent.h"
+#include "player/OnTriggerListenerComponent.h"
 
 namespace Bellhop {
 

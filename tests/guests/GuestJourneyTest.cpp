@@ -22,7 +22,8 @@ TEST_F(GuestsHotelTest, GuestsArePickedUpSettledStayEatOrRestPayAndLeave) {
     world.GetRandom().Seed(5);
     // Rooms whose way from the hall keeps clear of the queue (a second guest
     // touched on the way would go on the stack, which the open part enlarged).
-    const std::vector<std::string> rooms{"Room_1", "Room_2", "Room_5", "Room_6", "Room_7", "Room_8"};
+    const std::vector<std::string> rooms{"Room_1", "Room_2", "Room_5",
+                                         "Room_6", "Room_7", "Room_8"};
     int fed = 0, rested = 0, plain = 0;
     int expectedMoney = 0;
     for (const std::string& roomName : rooms) {

@@ -111,14 +111,16 @@ TEST_F(KitchenLineTest, ALeaverMovesEveryLaterGuestUpSoNewcomersGetAFreePlace) {
 
     GuestComponent& stranger = Guest("Stranger");
     line->DeleteGuest(stranger);
-    EXPECT_FLOAT_EQ(line->XCurrentPosition(), kX0 - 3 * kD) << "a guest not in line changes nothing";
+    EXPECT_FLOAT_EQ(line->XCurrentPosition(), kX0 - 3 * kD)
+        << "a guest not in line changes nothing";
     EXPECT_EQ(line->Guests().size(), 3u);
 }
 
 TEST_F(GuestRulesTest, ShufflePermutesTheSameSeatsAndRepeatsWithTheSeed) {
     std::vector<Velmor::Ref<RestPoint>> seats;
     for (int i = 0; i < 4; ++i)
-        seats.emplace_back(&scene().CreateObject("Seat" + std::to_string(i)).AddComponent<RestPoint>());
+        seats.emplace_back(
+            &scene().CreateObject("Seat" + std::to_string(i)).AddComponent<RestPoint>());
     const std::vector<Velmor::Ref<RestPoint>> original = seats;
 
     std::vector<std::vector<RestPoint*>> orders;

@@ -85,7 +85,8 @@ protected:
     bool QueueSettled() {
         for (GuestComponent* g : Queue()) {
             const Vector3 at = g->GetTransform().Position();
-            if (g->NavAgent()->RemainingDistance() != 0.0f || std::abs(at.z - g->ZPosition()) > 1e-3f)
+            if (g->NavAgent()->RemainingDistance() != 0.0f ||
+                std::abs(at.z - g->ZPosition()) > 1e-3f)
                 return false;
         }
         return !Queue().empty();

@@ -63,7 +63,8 @@ TEST_P(PickupTest, TouchingTheHeadCarriesItAndAsksForAReplacementOnlyAfterTheTut
     ASSERT_TRUE(RunUntil([this] { return QueueSettled() && Queue().size() == 2; }, 10.0f));
     GuestComponent* head = Queue()[0];
     GuestComponent* second = Queue()[1];
-    const auto pulses = world.GetPlatform().HapticsRecorder()->CountOf(Velmor::HapticKind::RigidImpact);
+    const auto pulses =
+        world.GetPlatform().HapticsRecorder()->CountOf(Velmor::HapticKind::RigidImpact);
 
     WalkTo(head->GetTransform().Position().x + 1.6f, head->GetTransform().Position().z, 0.2f);
     WalkTo(head->GetTransform().Position().x + 0.3f, head->GetTransform().Position().z, 0.2f);
@@ -183,7 +184,6 @@ INSTANTIATE_TEST_SUITE_P(RoomsCount, StayTest,
                                            StayRow{"FourRoomsBought", 4, 7.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 class ServicesTest : public GuestsHotelTest {
 protected:
     GuestComponent& SettleHeadIn(const std::string& room) {
@@ -274,7 +274,8 @@ TEST_F(ServicesTest, AOneSeatRestroomSendsTheSecondGuestAwayUnpaid) {
     EXPECT_FALSE(second.IsHappy());
     EXPECT_EQ(second.CurrentRestPoint(), nullptr);
     EXPECT_EQ(Money(), 15) << "no seat, no payment";
-    ASSERT_TRUE(RunUntil([&] { return !seat->IsBusy(); }, 12.0f)) << "the rest ends, the seat frees";
+    ASSERT_TRUE(RunUntil([&] { return !seat->IsBusy(); }, 12.0f))
+        << "the rest ends, the seat frees";
     Velmor::Ref<GuestComponent> a(&first), b(&second);
     ASSERT_TRUE(RunUntil([&] { return !a && !b; }, 30.0f)) << "both walk out";
     EXPECT_EQ(Money(), 15 + 35 + 35) << "both still pay at the desk";
