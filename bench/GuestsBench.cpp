@@ -138,6 +138,7 @@ void BM_BusyHotel(benchmark::State& state) {
         t.MeanMicroseconds(FramePhase::FixedStep) + t.MeanMicroseconds(FramePhase::AfterUpdate);
     state.counters["rooms"] = static_cast<double>(rooms.size());
     state.counters["agents_max"] = agents;
+    state.counters["objects_end"] = static_cast<double>(world.GetScene().ObjectCount());
     state.counters["guests_end"] =
         static_cast<double>(world.GetScene().FindAll<GuestComponent>().size());
     state.counters["game_us"] = game;

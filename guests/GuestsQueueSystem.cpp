@@ -26,6 +26,10 @@ void GuestsQueueSystem::Describe(Velmor::TypeBuilder<GuestsQueueSystem>& t) {
 }
 
 std::string GuestsQueueSystem::Validate(const GuestsQueueSystem& system) {
+    if (!system._guestTemplate)
+        return "_guestTemplate is empty: point it at the guest's template";
+    if (!system._queueFinalPoint)
+        return "_queueFinalPoint is empty: point it at the queue's head marker";
     if (system._distanceBetweenGuests <= 0.0f)
         return "_distanceBetweenGuests must be above 0, or queued guests share one place";
     return {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ TEST_F(GuestsHotelTest, GuestsArePickedUpSettledStayEatOrRestPayAndLeave) {
     EXPECT_GT(fed, 0) << "no guest of this seeded run wanted food";
     EXPECT_GT(rested, 0) << "no guest of this seeded run needed rest";
     EXPECT_GT(plain, 0);
+    EXPECT_EQ(std::count(pointer.begin(), pointer.end(), "Storeroom"), 1)
+        << "only the first guest to leave points at the storeroom";
     EXPECT_TRUE(world.GetScene().Find<KitchenQueue>()->Guests().empty());
     for (const auto& seat : world.GetScene().Find<RestroomComponent>()->RestPoints())
         EXPECT_FALSE(seat->IsBusy());
