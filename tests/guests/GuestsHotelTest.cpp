@@ -20,6 +20,7 @@ TEST_F(GuestsHotelTest, TheQueueFillsToItsLimitOnItsPlacesAndClosesTheGapBehindA
     Launch();
     ASSERT_TRUE(RunUntil([this] { return Queue().size() == 4; }, 3.0f))
         << "with 3 rooms bought the queue spawns 4 guests 2 s after start";
+    EXPECT_FALSE(Quorvel::Bootstrap::GameData()->CanCollect) << "collecting opens only at 6 s";
     for (size_t k = 0; k < 4; ++k) {
         const float place = kQueueZ0 - kQueueSpacing * static_cast<float>(k);
         EXPECT_FLOAT_EQ(Queue()[k]->ZPosition(), place) << "guest " << k;
