@@ -1,20 +1,34 @@
 #include "economy/PriceLabel.h"
 
 #include "economy/IStackBuyable.h"
+#include "economy/IWalletBuyable.h"
 #include "engine/ui/WorldLabel.h"
 
 namespace Bellhop {
 
 VELMOR_REGISTER_COMPONENT(PriceLabel);
 
+namespace {
+
+// The price of what `priced` sells, or -1 when it sells nothing.
+int PriceOf(const Velmor::Component* priced) {
+    if (const auto* ingots = dynamic_cast<const IStackBuyable*>(priced))
+        return ingots->GetPrice();
+    if (const auto* wallet = dynamic_cast<const IWalletBuyable*>(priced))
+        return wallet->GetPrice();
+    return -1;
+}
+
+}  // namespace
+
 void PriceLabel::Describe(Velmor::TypeBuilder<PriceLabel>& t) {
     t.Field("_priced", &PriceLabel::_priced);
 }
 
 std::string PriceLabel::Validate(const PriceLabel& label) {
-    if (!dynamic_cast<const IStackBuyable*>(label._priced.Get())) {
-        return "_priced: point at the component whose price this shows (a LivingRoom or the "
-               "HallRoomComponent)";
+    if (PriceOf(label._priced.Get()) < 0) {
+        return "_priced: point at the component whose price this shows (a LivingRoom, the "
+               "HallRoomComponent, the KitchenRoomComponent or the RestroomComponent)";
     }
     if (!label.GetComponent<Velmor::WorldLabel>())
         return "the object has no WorldLabel to show the price on";
@@ -22,10 +36,10 @@ std::string PriceLabel::Validate(const PriceLabel& label) {
 }
 
 void PriceLabel::Awake() {
-    const auto* priced = dynamic_cast<const IStackBuyable*>(_priced.Get());
+    const int price = PriceOf(_priced.Get());
     auto* label = GetComponent<Velmor::WorldLabel>();
-    if (priced && label)
-        label->SetText(std::to_string(priced->GetPrice()));
+    if (price >= 0 && label)
+        label->SetText(std::to_string(price));
 }
 
 }  // namespace Bellhop

@@ -11,7 +11,8 @@ namespace Bellhop {
 // Shows a price on the WorldLabel of its own object, taken from the component
 // it labels, so the text cannot drift from the authored price. `_priced`
 // points at something bought with ingots or money through IStackBuyable (a
-// LivingRoom, the HallRoomComponent). The text is set when the label is
+// LivingRoom, the HallRoomComponent) or with the wallet alone through
+// IWalletBuyable (the kitchen, the restroom). The text is set when the label is
 // created; prices are authored and never change during play. Main thread only.
 class PriceLabel final : public Velmor::Component {
 public:

@@ -41,6 +41,10 @@ inline constexpr const char* kRoomsCountKey = "RoomsCount";
 inline constexpr const char* kKitchenKey = "Kitchen";
 inline constexpr const char* kRestroomKey = "Restroom";
 
+// 1 once any guest has left a room (and so trashed it); the vacuum cleaner
+// tests for it. Written by GuestComponent every time a guest leaves a place.
+inline constexpr const char* kRoomTrashedKey = "RoomTrashed";
+
 // "PART_0", "PART_1"…: 1 once that hotel part is open. HotelPartsUnlockingSystem.
 inline constexpr const char* kPartKeyPrefix = "PART_";
 

@@ -9,7 +9,8 @@ Every group object sits at the origin unrotated, so the positions written here
 are world positions. The modules next to this one lay the hotel out:
 hotel_plan (measures), hotel_pieces (floors, walls), hotel_rooms, hotel_layout
 (hall, service wing, workers, ingot pile), hotel_parts, hotel_grounds,
-hotel_prices and hotel_systems (the framework's objects); scene_json writes the
+hotel_prices, hotel_guests (the guest template and the places guests walk to)
+and hotel_systems (the framework's objects); scene_json writes the
 files."""
 
 import os
@@ -17,6 +18,7 @@ import sys
 from pathlib import Path
 
 from hotel_grounds import facade, gardens, grounds
+from hotel_guests import food_template, guest_template
 from hotel_layout import hall, money_pile, money_pile_local, service_wing, wings, workers
 from hotel_parts import part0, part1
 from hotel_pieces import effect_template, wall_template
@@ -67,6 +69,8 @@ def main():
         return
     t = CONTENT / "templates"
     write_json(t / "Wall.json", wall_template())
+    write_json(t / "Guest.json", guest_template())
+    write_json(t / "Food.json", food_template())
     write_json(t / "Poof.json", effect_template("Poof", "Poof", 1.2))
     write_json(t / "Confetti.json", effect_template("Confetti", "Confetti", 1.3))
     write_json(t / "MoneyBurst.json", effect_template("MoneyBurst", "Money"))

@@ -64,7 +64,8 @@ def grounds():
             ch.append(node(f"Flowers{k}_{j}", (x0 + 0.8 + j * (x1 - x0 - 1.6) / 4, 0.05, -5.1),
                            [mesh(primitive="Sphere", color=["#e85d75", "#f2c14e", "#f08c3a", "#b86ad1", "#e85d75"][j],
                                  size=[0.7, 0.45, 0.6], offset=[0, 0.2, 0])]))
-    ch.append(node("Exit", (EXIT[0], 0, -9.5)))
+    # Leaving guests walk here and are gone.
+    ch.append(node("Exit", (EXIT[0], 0, -9.5), [comp("ExitComponent")]))
     ch.append(node("Entrance", (ENTRANCE[0], 0, -9.5)))
     return node("Grounds", children=ch)
 

@@ -1,6 +1,7 @@
 """The hall, the wings of rooms around it, the service wing, the workers' zones
 and the ingot pile."""
 
+from hotel_guests import cook_timer, hall_points, kitchen_parts, restroom_component
 from hotel_pieces import box_floor, cell_walls, localize, solid, trigger_box, wall
 from hotel_plan import (AVATAR_START, DOOR, ENTRANCE, EXIT, FLOOR_TOP, HALL, HALL_NORTH_GAP, QUEUE_X,
                         WALL_T)
@@ -35,7 +36,10 @@ def hall():
         node("Sign", (0, 0, 0), [label("RECEPTION", offset=(0, 2.3, 0), font=17, text_color=[1, 0.93, 0.7, 1],
                                        background=[0.35, 0.12, 0.1, 0.75])]),
     ])
-    storeroom = localize(node("Storeroom", (5.5, 0, 8.4), children=[
+    storeroom = localize(node("Storeroom", (5.5, 0, 8.4), [
+        trigger_box([2.2, 1, 2.2]),
+        comp("StoreroomComponent"),
+    ], children=[
         box_floor("Floor", 4.25, 6.75, 7.2, 9.75, "FloorStore", top=FLOOR_TOP + 0.005),
         *store_walls,
         node("Shelf", (5.5, 0, 9.45), [mesh(model="StoreShelf")], rotation=(0, 180, 0)),
@@ -77,6 +81,7 @@ def hall():
         node("Walls", children=walls + sills),
         reception,
         node("QueueHead", (QUEUE_X, 0, 5.0)),
+        *hall_points(),
         node("SpawnPoint", AVATAR_START),
         storeroom,
         buy_point,
@@ -100,9 +105,18 @@ def covered(name, pos, yaw=0, scale=(1, 1, 1)):
     return node(name, pos, [mesh(model="DustSheet", size=list(scale))], rotation=(0, yaw, 0))
 
 
-def service_area(name, x0, x1, z0, z1, door_side, door_z, locked_floor, owned_floor, price, title, equipment,
-                 covers, buy_at):
+SERVICE_WING = "Hotel/ServiceWing"
+
+
+def service_walls(name, x0, x1, z0, z1, door_side, door_z):
+    """The walls of a service area and their paths."""
     walls, names, sills = cell_walls("Wall", x0, x1, z0, z1, {door_side: [(door_z, DOOR)]})
+    return walls, [f"{SERVICE_WING}/{name}/Walls/{n}" for n in names], sills
+
+
+def service_area(name, x0, x1, z0, z1, door_side, door_z, locked_floor, owned_floor, price, title, equipment,
+                 covers, buy_at, zone_components, extra=()):
+    walls, _, sills = service_walls(name, x0, x1, z0, z1, door_side, door_z)
     for s in sills:
         s["components"][0]["fields"]["material"] = "FloorLocked"
     inner = (x0 + WALL_T, x1 - WALL_T, z0 + WALL_T, z1 - WALL_T)
@@ -113,13 +127,14 @@ def service_area(name, x0, x1, z0, z1, door_side, door_z, locked_floor, owned_fl
         node("Equipment", active=False, children=[box_floor("TileFloor", *inner, owned_floor, top=FLOOR_TOP + 0.005)]
              + equipment),
         node("Covers", children=covers),
-        node("BuyZone", (bx, 0, bz), [trigger_box([3, 1, 3])], children=[
+        node("BuyZone", (bx, 0, bz), [trigger_box([3, 1, 3]), *zone_components], children=[
             node("Pad", (0, 0.006, 0), [mesh(model="BuyPad")]),
             node("Lock", (0, 1.3, 0), [
                 mesh(model="Padlock"),
-                *price_tag(text=str(price)),
+                *price_tag(f"{SERVICE_WING}/{name}/BuyZone", zone_components[0]["type"]),
             ]),
         ]),
+        *extra,
         node("Sign", ((x0 + x1) / 2, 0, (z0 + z1) / 2 + 1.5),
              [label(title, offset=(0, 1.6, 0), font=18, text_color=[1, 1, 1, 1], background=[0.15, 0.15, 0.2, 0.7])]),
     ])
@@ -134,29 +149,35 @@ def service_wing():
         node("Fridge", (-15.1, 0, 17.1), [mesh(model="Fridge"), *solid([0.9, 1, 0.8], [0, 0.5, 0])], rotation=(0, 180, 0)),
         node("PassCounter", (-6.5, 0, 15.8), [mesh(model="PassCounter"), *solid([1.4, 1, 0.7], [0, 0.5, 0])]),
         node("CookingPoint", (-6.5, 1.1, 15.8)),
-        node("GuestsPoint", (-8.0, 0, 12.0)),
+        cook_timer(f"{SERVICE_WING}/Kitchen", (-6.5, 1.1, 15.8)),
     ]
     kitchen_covers = [
         covered("SheetCounter", (-11, 0, 17.1), 0, (2.2, 1, 1)),
         covered("SheetStove", (-7.5, 0, 16.9)),
         covered("SheetTable", (-11.5, 0, 13.2), 30),
     ]
+    _, kitchen_walls, _ = service_walls("Kitchen", -16, -3, 10, 18, "E", 14.0)
+    kitchen_zone, kitchen_line = kitchen_parts(f"{SERVICE_WING}/Kitchen", kitchen_walls, KITCHEN_PRICE)
     kitchen = service_area("Kitchen", -16, -3, 10, 18, "E", 14.0, "FloorLocked", "FloorKitchenTile", KITCHEN_PRICE,
-                           "KITCHEN", kitchen_equipment, kitchen_covers, (-5.0, 14.0))
+                           "KITCHEN", kitchen_equipment, kitchen_covers, (-5.0, 14.0), kitchen_zone, kitchen_line)
 
     stalls = []
     for k, x in enumerate((8.5, 10.5, 12.5, 14.5)):
         stalls.append(node(f"Stall{k}", (x, 0, 16.8), [mesh(model="Stall")]))
         stalls.append(node(f"Toilet{k}", (x, 0, 17.15), [mesh(model="Toilet")], rotation=(0, 180, 0)))
-        stalls.append(node(f"Seat{k}", (x, 0, 16.9), rotation=(0, 180, 0)))
+        stalls.append(node(f"Seat{k}", (x, 0, 16.9), [comp(
+            "RestPoint", OutPoint=f"{SERVICE_WING}/Restroom/Equipment/SeatOut{k}")], rotation=(0, 180, 0)))
+        stalls.append(node(f"SeatOut{k}", (x, 0, 15.4)))
     for k, x in enumerate((9.0, 11.0, 13.0)):
         stalls.append(node(f"Sink{k}", (x, 0, 10.45), [mesh(model="Sink")]))
     restroom_covers = [
         covered("SheetStalls", (11.5, 0, 16.9), 0, (3.6, 1.2, 1.1)),
         covered("SheetSinks", (11, 0, 10.9), 0, (2.2, 0.8, 0.6)),
     ]
+    _, restroom_walls, _ = service_walls("Restroom", 3, 16, 10, 18, "W", 14.0)
+    restroom_zone = [restroom_component(f"{SERVICE_WING}/Restroom", restroom_walls, RESTROOM_PRICE, 4)]
     restroom = service_area("Restroom", 3, 16, 10, 18, "W", 14.0, "FloorLocked", "FloorRestroomTile", RESTROOM_PRICE,
-                            "RESTROOM", stalls, restroom_covers, (5.0, 14.0))
+                            "RESTROOM", stalls, restroom_covers, (5.0, 14.0), restroom_zone)
 
     corridor = node("Corridor", children=[
         box_floor("Floor", -3, 3, 10, 18, "FloorCorridor"),
