@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NeedsRow{"FoodWithoutKitchen", 26, false, true, false, false},
                       NeedsRow{"Food49WithoutKitchen", 49, false, true, false, false},
                       NeedsRow{"NothingBought", 10, false, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Front at x0 = 2, spacing 1.
 class KitchenLineTest : public GuestRulesTest {

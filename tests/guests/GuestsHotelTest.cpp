@@ -96,7 +96,7 @@ TEST_P(PickupTest, TouchingTheHeadCarriesItAndAsksForAReplacementOnlyAfterTheTut
 INSTANTIATE_TEST_SUITE_P(Tutorial, PickupTest,
                          ::testing::Values(PickupRow{"DuringTheTutorial", false, 0},
                                            PickupRow{"AfterTheTutorial", true, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(GuestsHotelTest, GuestsSettleLastInFirstOutWithAOneSecondPause) {
     Prepare(3);
@@ -183,7 +183,7 @@ TEST_P(StayTest, AStayTrashesTheRoomOnceThenTheGuestPaysAtTheDeskAndLeaves) {
 INSTANTIATE_TEST_SUITE_P(RoomsCount, StayTest,
                          ::testing::Values(StayRow{"NoRoomBought", 0, 3.0f},
                                            StayRow{"FourRoomsBought", 4, 7.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class ServicesTest : public GuestsHotelTest {
 protected:
@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KitchenBuyRow{"DuringTheIngotPhase", Quorvel::kStackCarried, 200, false},
                       KitchenBuyRow{"OneShort", Quorvel::kStackFinished, 119, false},
                       KitchenBuyRow{"ExactPrice", Quorvel::kStackFinished, 120, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Bellhop::Testing
