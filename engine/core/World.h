@@ -77,6 +77,8 @@ public:
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
     Random& GetRandom() { return _random; }
+    // The seed the World was made with (a look derived from it repeats with the run).
+    std::uint32_t Seed() const { return _seed; }
     KeyValueStore& Store() { return *_store; }
     // Analytics, haptics, keyboard, joystick and social SDK, as the host built
     // them and handed them over (SetPlatform). Throws std::logic_error when the
@@ -187,6 +189,7 @@ private:
     KeyValueStore* _store;
     Time _time;
     Random _random;
+    std::uint32_t _seed = 0;
     std::shared_ptr<Platform> _platform;
     TweenManager _tweens;
     RoutineRunner _routines;

@@ -22,7 +22,11 @@ void WorldLabel::Describe(TypeBuilder<WorldLabel>& builder) {
         .Field("fillAmount", &WorldLabel::_fillAmount)
         .Field("fillColor", &WorldLabel::_fillColor)
         .Field("fillBackColor", &WorldLabel::_fillBackColor)
-        .Field("gaugeSize", &WorldLabel::_gaugeSize);
+        .Field("gaugeSize", &WorldLabel::_gaugeSize)
+        .Field("screenOffset", &WorldLabel::_screenOffset)
+        .Field("bubble", &WorldLabel::_bubble)
+        .Field("iconColor", &WorldLabel::_iconColor)
+        .Field("rimColor", &WorldLabel::_rimColor);
 }
 
 void WorldLabel::SetFillAmount(float amount) {

@@ -32,7 +32,7 @@ TEST(ModelLibraryTest, ReadsPartsMaterialsAndPoses) {
     ASSERT_EQ(figure->parts.size(), 3u);
     const Model::Part& body = figure->parts[0];
     EXPECT_EQ(body.primitive, PrimitiveKind::Capsule) << "primitive names ignore letter case";
-    EXPECT_TRUE(body.tinted);
+    EXPECT_EQ(body.tint, Model::Tint::Main);
     EXPECT_EQ(body.role, Model::Role::Body);
     EXPECT_EQ(body.color, Color(0.1f, 0.2f, 0.3f, 1.0f));
     const Model::Part& arm = figure->parts[1];
