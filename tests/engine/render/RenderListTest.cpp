@@ -181,11 +181,11 @@ TEST_F(RenderListTest, ParticlesFadeOutAtTheEndOfTheirLife) {
     emitter.SetPreset(ParticlePreset::Smile);
     emitter.Play();
     Build();
-    ASSERT_EQ(list.Sprites().size(), 1u);
+    ASSERT_GT(list.Sprites().size(), 1u) << "a face and its sparkles";
     EXPECT_FLOAT_EQ(list.Sprites()[0].color.w, 1.0f);
     emitter.Simulate(emitter.Particles()[0].lifetime * 0.95f);
     Build();
-    ASSERT_EQ(list.Sprites().size(), 1u);
+    ASSERT_EQ(list.Sprites().size(), 1u) << "the sparkles go before the face";
     EXPECT_LT(list.Sprites()[0].color.w, 0.5f);
 }
 
