@@ -36,6 +36,7 @@ public:
 
     const std::string& Set() const { return _set; }
     int Index() const { return _index; }
+    void SetIndex(int index) { _index = index; }
     // The forced index, or the key drawn at creation.
     std::uint32_t Key() const { return _index >= 0 ? static_cast<std::uint32_t>(_index) : _key; }
 

@@ -98,6 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
             "fly"},
         BadModel{"Duplicate", R"({"models": {"Keep": {"parts": [{"primitive": "Box"}]}}})",
                  "loaded already"},
+        BadModel{"UnknownTintSlot",
+                 R"({"models": {"M": {"parts": [{"primitive": "Box", "tint": "Hat"}]}}})",
+                 "Hat"},
+        BadModel{"VariantsOfAMissingModel",
+                 R"({"variants": {"Crowd": {"models": ["Keep", "Nobody"]}}})", "Nobody"},
+        BadModel{"VariantColourUnknown",
+                 R"({"variants": {"Crowd": {"Main": ["NoSuchCloth"]}}})", "NoSuchCloth"},
         BadModel{"NonFinite",
                  R"({"models": {"M": {"parts": [{"primitive": "Box", "offset": [1e39, 0, 0]}]}}})",
                  "finite"}),
@@ -146,7 +153,7 @@ TEST(ModelLibraryTest, TheGamesModelFilesLoad) {
     ModelLibrary library;
     library.LoadFolder(
         ModelLibrary::FolderIn(std::filesystem::path(BELLHOP_SOURCE_DIR) / "content"));
-    for (const char* name : {"Bellhop", "Guest"}) {
+    for (const char* name : {"Bellhop", "Guest", "GuestB", "GuestC", "GuestD"}) {
         const Model* model = library.Find(name);
         ASSERT_NE(model, nullptr) << name;
         bool hasHead = false;
