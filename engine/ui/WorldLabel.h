@@ -42,6 +42,9 @@ public:
     const Color& FillColor() const { return _fillColor; }
     void SetFillColor(const Color& color) { _fillColor = color; }
     const Color& FillBackColor() const { return _fillBackColor; }
+    // The gauge's colour now: `fillColor` when full, turning toward
+    // amber at half and `emptyFillColor` when empty (when that has any alpha).
+    Color GaugeColor() const;
     float GaugeSize() const { return _gaugeSize; }
     const Vector2& ScreenOffset() const { return _screenOffset; }
     bool Bubble() const { return _bubble; }
@@ -65,6 +68,7 @@ private:
     float _fillAmount = 1.0f;
     Color _fillColor{0.35f, 0.85f, 0.45f, 1.0f};
     Color _fillBackColor{0.0f, 0.0f, 0.0f, 0.5f};
+    Color _emptyFillColor{0.0f, 0.0f, 0.0f, 0.0f};
     float _gaugeSize = 34.0f;
     Vector2 _screenOffset{0.0f, 0.0f};
     bool _bubble = false;

@@ -140,7 +140,7 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera,
                     list.AddCircleFilled(centre, gauge * 0.5f + rim, ToU32(label.RimColor()), 40);
                 list.AddCircleFilled(centre, gauge * 0.5f, ToU32(label.FillBackColor()), 40);
                 UIPictures::Pie(list, centre, gauge * 0.5f - std::max(1.5f, gauge * 0.06f),
-                                label.FillAmount(), ToU32(label.FillColor()), true);
+                                label.FillAmount(), ToU32(label.GaugeColor()), true);
             } else {
                 ImVec2 barMin(x, min.y + height * 0.5f - gauge * 0.22f);
                 ImVec2 barMax(x + gaugeWidth, min.y + height * 0.5f + gauge * 0.22f);
@@ -150,7 +150,7 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera,
                     ImVec2 fillMax(barMin.x + (barMax.x - barMin.x) * label.FillAmount(), barMax.y);
                     list.AddRectFilled(barMin,
                                        ImVec2(std::max(fillMax.x, barMin.x + 2.0f * r), fillMax.y),
-                                       ToU32(label.FillColor()), r);
+                                       ToU32(label.GaugeColor()), r);
                 }
             }
             x += gaugeWidth + gap;

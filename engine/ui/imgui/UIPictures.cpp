@@ -187,6 +187,10 @@ void UIPictures::Pie(ImDrawList& list, const ImVec2& centre, float radius, float
     const float start = -kPi * 0.5f;
     const float sweep = amount * 2.0f * kPi * (clockwise ? 1.0f : -1.0f);
     const int pieces = static_cast<int>(std::ceil(amount * 4.0f));
+    // The anti-aliased fringes of neighbouring slices would draw faint seams
+    // across the pie: fill the slices hard-edged, then smooth the outer edge.
+    const ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
     for (int i = 0; i < pieces; ++i) {
         float a0 = start + sweep * static_cast<float>(i) / pieces;
         float a1 = start + sweep * static_cast<float>(i + 1) / pieces;
@@ -194,6 +198,9 @@ void UIPictures::Pie(ImDrawList& list, const ImVec2& centre, float radius, float
         list.PathArcTo(centre, radius, a0, a1, 16);
         list.PathFillConvex(color);
     }
+    list.Flags = flags;
+    list.PathArcTo(centre, radius - 0.5f, start, start + sweep, 12 * pieces);
+    list.PathStroke(color, ImDrawFlags_None, 1.0f);
 }
 
 bool UIPictures::Draw(ImDrawList& list, std::string_view picture, const ImVec2& min,
