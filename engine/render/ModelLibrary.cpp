@@ -27,15 +27,10 @@ struct PoseName {
     const char* name;
     Model::Pose pose;
 };
-constexpr PoseName kPoses[] = {{"walk", Model::Pose::Walk},
-                               {"carry", Model::Pose::Carry},
-                               {"sit", Model::Pose::Sit},
-                               {"lay", Model::Pose::Lay},
-                               {"dance", Model::Pose::Dance},
-                               {"held", Model::Pose::Held},
-                               {"eat", Model::Pose::Eat},
-                               {"squat", Model::Pose::Squat},
-                               {"silly", Model::Pose::Silly}};
+constexpr PoseName kPoses[] = {
+    {"walk", Model::Pose::Walk}, {"carry", Model::Pose::Carry}, {"sit", Model::Pose::Sit},
+    {"lay", Model::Pose::Lay},   {"dance", Model::Pose::Dance}, {"held", Model::Pose::Held},
+    {"eat", Model::Pose::Eat},   {"squat", Model::Pose::Squat}, {"silly", Model::Pose::Silly}};
 constexpr const char* kPoseList = "walk, carry, sit, lay, dance, held, eat, squat or silly";
 struct TintName {
     const char* name;
@@ -100,9 +95,9 @@ public:
                          const std::map<std::string, Color, std::less<>>& materials) const {
         if (!json.is_object())
             Fail(where, "a part is an object with at least \"primitive\"");
-        static const std::vector<std::string> kKeys{
-            "name",  "primitive", "offset", "size", "rotation", "material", "color",
-            "tinted", "tint",     "glow",   "role", "pivot"};
+        static const std::vector<std::string> kKeys{"name",     "primitive", "offset", "size",
+                                                    "rotation", "material",  "color",  "tinted",
+                                                    "tint",     "glow",      "role",   "pivot"};
         CheckKeys(json, kKeys, where);
         Model::Part part;
         if (json.contains("name"))

@@ -135,8 +135,8 @@ glm::mat4 ModelPose::PartMatrix(const Model& model, std::size_t index) const {
         whole =
             whole * TurnAbout(Vectors::kZero, Vectors::kForward, kDanceSwayDegrees * wave * dance);
     if (silly > 0.0f)
-        whole = whole *
-                TurnAbout(Vectors::kZero, Vectors::kForward, kDanceSwayDegrees * 1.5f * wave * silly);
+        whole = whole * TurnAbout(Vectors::kZero, Vectors::kForward,
+                                  kDanceSwayDegrees * 1.5f * wave * silly);
     if (squat > 0.0f)
         whole = whole * TurnAbout(middle, Vectors::kRight, kSquatLeanDegrees * squat);
 

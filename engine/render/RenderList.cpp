@@ -125,9 +125,8 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
         const Model* model = models.Find(modelName);
         if (!model) {
             if (_warned.insert("model:" + modelName).second) {
-                Log::Warning("no model \"" + modelName +
-                             "\" in content/models (used by " + renderer->GetGameObject().Path() +
-                             "); drawing a magenta box");
+                Log::Warning("no model \"" + modelName + "\" in content/models (used by " +
+                             renderer->GetGameObject().Path() + "); drawing a magenta box");
             }
             AddPrimitive(world, PrimitiveKind::Box, renderer->Size(), kMissingColor);
             continue;

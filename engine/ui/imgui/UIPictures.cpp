@@ -99,8 +99,11 @@ void Burger(ImDrawList& list, const Square& q, ImU32 tint) {
     list.AddRectFilled(q(0.06f, 0.43f), q(0.94f, 0.52f), col(112, 196, 74), q(0.04f));
     list.PathArcTo(q(0.50f, 0.44f), q(0.42f), kPi, 2.0f * kPi, 20);
     list.PathFillConvex(col(236, 160, 66));
-    for (const auto& [u, v] : {std::pair{0.32f, 0.24f}, {0.50f, 0.17f}, {0.66f, 0.25f},
-                               {0.42f, 0.33f}, {0.60f, 0.36f}}) {
+    for (const auto& [u, v] : {std::pair{0.32f, 0.24f},
+                               {0.50f, 0.17f},
+                               {0.66f, 0.25f},
+                               {0.42f, 0.33f},
+                               {0.60f, 0.36f}}) {
         Ellipse(list, q(u, v), q(0.025f), q(0.015f), 0.3f, col(255, 243, 206));
     }
 }

@@ -71,17 +71,17 @@ TEST_P(GuestPoseTest, EveryBodyTakesThePoseItsParameterAsksFor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parameters, GuestPoseTest,
-    ::testing::Values(PoseCase{"Walking", "Move", Model::Pose::Walk},
-                      PoseCase{"Carried", "CarryIdle", Model::Pose::Held},
-                      PoseCase{"Seated", "Sit", Model::Pose::Sit},
-                      PoseCase{"OnTheToilet", "Poo", Model::Pose::Squat},
-                      PoseCase{"InBed", "Lay", Model::Pose::Lay},
-                      PoseCase{"HipHop", "DanceHipHop", Model::Pose::Dance},
-                      PoseCase{"Silly", "DanceSilly", Model::Pose::Silly},
-                      PoseCase{"WaitingForFood", "BurgerIcon", Model::Pose::Eat}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Parameters, GuestPoseTest,
+                         ::testing::Values(PoseCase{"Walking", "Move", Model::Pose::Walk},
+                                           PoseCase{"Carried", "CarryIdle", Model::Pose::Held},
+                                           PoseCase{"Seated", "Sit", Model::Pose::Sit},
+                                           PoseCase{"OnTheToilet", "Poo", Model::Pose::Squat},
+                                           PoseCase{"InBed", "Lay", Model::Pose::Lay},
+                                           PoseCase{"HipHop", "DanceHipHop", Model::Pose::Dance},
+                                           PoseCase{"Silly", "DanceSilly", Model::Pose::Silly},
+                                           PoseCase{"WaitingForFood", "BurgerIcon",
+                                                    Model::Pose::Eat}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Carried guests stack by `_yStackOffset` (0.46): a held body must lie within
 // that thickness around the carry point, or the stack interpenetrates.
@@ -128,7 +128,8 @@ TEST(GuestLookTest, ACrowdUsesEveryBodyAndEveryColour) {
         bodies.insert(*look.model);
         for (int slot = 0; slot < ModelVariantSet::kSlotCount; ++slot) {
             if (look.tints[slot])
-                colours[slot].insert({look.tints[slot]->x, look.tints[slot]->y, look.tints[slot]->z});
+                colours[slot].insert(
+                    {look.tints[slot]->x, look.tints[slot]->y, look.tints[slot]->z});
         }
     }
     EXPECT_EQ(bodies.size(), set.models.size());
@@ -167,13 +168,13 @@ TEST(GuestLookTest, NoGuestWearsTheBellhopsRed) {
     const ModelVariantSet& set = Guests();
     for (int slot = 0; slot < ModelVariantSet::kSlotCount; ++slot) {
         for (const Color& c : set.tints[slot])
-            EXPECT_FALSE(LooksLikeTheUniform(c)) << "slot " << slot << " colour " << c.x << ","
-                                                 << c.y << "," << c.z;
+            EXPECT_FALSE(LooksLikeTheUniform(c))
+                << "slot " << slot << " colour " << c.x << "," << c.y << "," << c.z;
     }
     for (const std::string& name : set.models) {
         for (const Model::Part& part : Content().Find(name)->parts) {
-            bool filled = part.tint != Model::Tint::Own &&
-                          !set.tints[static_cast<int>(part.tint)].empty();
+            bool filled =
+                part.tint != Model::Tint::Own && !set.tints[static_cast<int>(part.tint)].empty();
             if (!filled)
                 EXPECT_FALSE(LooksLikeTheUniform(part.color)) << name << " part " << part.name;
         }
