@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Parameters, GuestPoseTest,
                                            PoseCase{"Silly", "DanceSilly", Model::Pose::Silly},
                                            PoseCase{"WaitingForFood", "BurgerIcon",
                                                     Model::Pose::Eat}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Carried guests stack by `_yStackOffset` (0.46): a held body must lie within
 // that thickness around the carry point, or the stack interpenetrates.
@@ -175,8 +175,9 @@ TEST(GuestLookTest, NoGuestWearsTheBellhopsRed) {
         for (const Model::Part& part : Content().Find(name)->parts) {
             bool filled =
                 part.tint != Model::Tint::Own && !set.tints[static_cast<int>(part.tint)].empty();
-            if (!filled)
+            if (!filled) {
                 EXPECT_FALSE(LooksLikeTheUniform(part.color)) << name << " part " << part.name;
+            }
         }
     }
 }
