@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
@@ -8,6 +9,8 @@
 #include "engine/platform/FileAnalyticsSink.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "framework/Bootstrap.h"
+#include "services/Init.h"
 
 namespace Bellhop {
 
@@ -44,6 +47,13 @@ GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
     for (ModuleInstaller install : ModuleInstallers())
         install(*_world);
     _scenes = &_world->AddModule<Velmor::SceneManager>(*_world, std::move(content));
+    // The start-up scene's Init loads this one and nothing else starts the
+    // game: without its Bootstrap the run would go on with nothing happening.
+    if (const Velmor::TypeInfo* bootstrap =
+            Velmor::TypeRegistry::Instance().Find(typeid(Quorvel::Bootstrap))) {
+        _scenes->RequireComponent(Init::kGameScene, bootstrap->name, "it starts the game");
+    }
+    _world->SetStopOnSceneStartErrors(true);
     _scenes->CheckAll();
 }
 
@@ -53,12 +63,22 @@ bool GameHost::ProgressUnsaved() const {
     return _store->HasPendingWrites();
 }
 
+void GameHost::CheckSceneStarted() const {
+    const Velmor::World::SceneStartFailure& failure = _world->SceneStartError();
+    if (failure.message.empty())
+        return;
+    throw Velmor::ContentError(_scenes->SceneLabel(failure.buildIndex), {}, {},
+                               "the scene cannot start: " + failure.message);
+}
+
 void GameHost::LoadFirstScene() {
     if (_sceneFile) {
         _scenes->LoadFile(*_sceneFile);
     } else {
         _world->LoadScene(Velmor::SceneManager::kStartupScene);
     }
+    // An Awake that threw stops the run before its first frame.
+    CheckSceneStarted();
 }
 
 }  // namespace Bellhop

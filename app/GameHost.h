@@ -47,8 +47,13 @@ public:
     Velmor::SceneManager& Scenes() { return *_scenes; }
 
     // Loads the --scene file when one was given, else the build list's
-    // start-up scene. Throws Velmor::ContentError.
+    // start-up scene. Throws Velmor::ContentError (also when an Awake threw).
     void LoadFirstScene();
+
+    // Call after each frame: throws Velmor::ContentError naming the scene file
+    // when a scene loaded so far failed to start (an Awake or Start threw in
+    // its first frame), since the game cannot run from it.
+    void CheckSceneStarted() const;
 
 private:
     std::unique_ptr<Velmor::SqliteKeyValueStore> _store;  // outlives the world

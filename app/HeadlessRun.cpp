@@ -49,6 +49,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         for (std::int64_t frame = 0; frame < *options.Frames; ++frame) {
             world.Frame(kHeadlessFrameSeconds);
             world.EndFrame();
+            host.CheckSceneStarted();
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
         out << Summary(*options.Frames, world, wall.count()) << '\n';

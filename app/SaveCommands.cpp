@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/StateDump.h"
+#include "engine/core/PrintableText.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/SafeFiles.h"
 #include "engine/storage/MemoryKeyValueStore.h"
@@ -25,20 +26,7 @@ constexpr int kFailed = 1;
 // Keys and values come from the file, so control characters are shown escaped
 // rather than sent to the terminal.
 std::string Quoted(const std::string& text) {
-    std::string quoted = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", c);
-            quoted += escape;
-        } else {
-            quoted += static_cast<char>(c);
-        }
-    }
-    return quoted + "\"";
+    return Velmor::QuotedText(text);
 }
 
 Json RecordJson(const Quorvel::PlayerData& record) {

@@ -116,6 +116,8 @@ int RunWindow(const AppOptions& options) {
         std::vector<FrameRecord> records;
         auto last = Clock::now();
         for (std::int64_t frame = 1;; ++frame) {
+            // The frame before has been committed; a scene it loaded may not have started.
+            host.CheckSceneStarted();
             const auto start = Clock::now();
             if (!window.PumpEvents())
                 break;
@@ -149,6 +151,7 @@ int RunWindow(const AppOptions& options) {
             if (lastFrame)
                 break;
         }
+        host.CheckSceneStarted();
         if (options.Stats)
             PrintStats(std::move(records), window.RendererName(), std::cout);
         return host.ProgressUnsaved() ? kFailed : 0;

@@ -6,6 +6,7 @@
 #include "app/AppOptions.h"
 #include "app/RunGame.h"
 #include "app/SaveCommands.h"
+#include "engine/core/PrintableText.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/LogFile.h"
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
         std::cerr << "bellhop: " << e.what() << '\n';
         return kBadUsage;
     } catch (const std::exception& e) {
-        std::cerr << "bellhop: " << e.what() << '\n';
+        // Whatever got here may quote a name from a file.
+        std::cerr << "bellhop: " << Velmor::PrintableText(e.what()) << '\n';
         return 1;
     }
     return 0;

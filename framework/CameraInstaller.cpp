@@ -7,7 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
 
 namespace Quorvel {
 
@@ -93,11 +94,11 @@ void CameraInstaller::Resize() {
         }
         return;
     }
-    const float screenAspect = Velmor::Screen::Aspect();
+    const float screenAspect = GetWorld().GetScreen().Aspect();
     if (!Usable(screenAspect))
         return;
-    _fittedWidth = Velmor::Screen::Width();
-    _fittedHeight = Velmor::Screen::Height();
+    _fittedWidth = GetWorld().GetScreen().Width();
+    _fittedHeight = GetWorld().GetScreen().Height();
 
     for (const auto& [camera, base] : _fovDictionary) {
         if (!camera)
@@ -134,8 +135,8 @@ float CameraInstaller::BaseValue(const Velmor::Camera& camera) const {
 void CameraInstaller::Update() {
     if (!_processed)
         return;
-    const int width = Velmor::Screen::Width();
-    const int height = Velmor::Screen::Height();
+    const int width = GetWorld().GetScreen().Width();
+    const int height = GetWorld().GetScreen().Height();
     if (width == _fittedWidth && height == _fittedHeight)
         return;
     if (width <= 0 || height <= 0)

@@ -34,6 +34,15 @@ std::string FieldLabel(const ComponentSpec& component, const std::string& field)
     return component.type->name + "." + field;
 }
 
+// Levels of objects in the tree (1 for a lone object); trees are never deeper
+// than ContentLibrary::kMaxDepth.
+int Height(const NodeSpec& node) {
+    int below = 0;
+    for (const auto& child : node.children)
+        below = std::max(below, Height(*child));
+    return below + 1;
+}
+
 int FindSlot(const NodeSpec& node, const std::string& typeName, int index) {
     int seen = 0;
     for (std::size_t i = 0; i < node.components.size(); ++i) {
@@ -57,8 +66,11 @@ void SetValue(ComponentSpec& component, FieldValueSpec value) {
 
 }  // namespace
 
-ContentFileParser::ContentFileParser(ContentLibrary& library, fs::path file)
-    : _library(library), _file(std::move(file)), _label(library.Root().Label(_file)) {}
+ContentFileParser::ContentFileParser(ContentLibrary& library, fs::path file, int baseDepth)
+    : _library(library),
+      _file(std::move(file)),
+      _label(library.Root().Label(_file)),
+      _baseDepth(baseDepth) {}
 
 void ContentFileParser::Refuse(const std::string& objectPath, const std::string& field,
                                const std::string& problem) const {
@@ -127,12 +139,13 @@ std::unique_ptr<NodeSpec> ContentFileParser::ParseNode(const Json& json, NodeSpe
         }
     }
     const std::string path = ChildPath(parentPath, name.empty() ? "?" : name);
-    if (depth >= ContentLibrary::kMaxDepth) {
+    if (_baseDepth + depth >= ContentLibrary::kMaxDepth) {
         Refuse(path, {},
                "objects nest deeper than " + std::to_string(ContentLibrary::kMaxDepth) + " levels");
     }
     const bool isInstance = json.contains("template");
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();
         static const char* const kKeys[] = {"name",     "active",   "position",
                                             "rotation", "scale",    "components",
                                             "children", "template", "overrides"};
@@ -152,7 +165,7 @@ std::unique_ptr<NodeSpec> ContentFileParser::ParseNode(const Json& json, NodeSpe
 
     std::unique_ptr<NodeSpec> node;
     if (isInstance) {
-        node = InstanceTemplate(json, parent, path);
+        node = InstanceTemplate(json, parent, depth, path);
         if (!name.empty())
             node->name = name;
     } else {
@@ -181,14 +194,21 @@ std::unique_ptr<NodeSpec> ContentFileParser::ParseNode(const Json& json, NodeSpe
 }
 
 std::unique_ptr<NodeSpec> ContentFileParser::InstanceTemplate(const Json& json, NodeSpec* parent,
-                                                              const std::string& where) {
+                                                              int depth, const std::string& where) {
     const Json& t = json["template"];
     if (!t.is_string())
         Refuse(where, "template",
                "expected a template file such as \"templates/Guest.json\", not " + DescribeJson(t));
     const ValueSite site{_label, where, "template"};
     const fs::path file = _library.ResolveFile(t.get<std::string>(), site);
-    std::unique_ptr<NodeSpec> node = _library.Template(file, site).Clone();
+    const NodeSpec& original = _library.Template(file, site, _baseDepth + depth);
+    // A template read earlier was checked on its own; here it may sit deep.
+    if (_baseDepth + depth + Height(original) > ContentLibrary::kMaxDepth) {
+        Refuse(where, "template",
+               "objects nest deeper than " + std::to_string(ContentLibrary::kMaxDepth) +
+                   " levels with those of " + ShownText(t.get<std::string>()));
+    }
+    std::unique_ptr<NodeSpec> node = original.Clone();
     node->parent = parent;
     return node;
 }
@@ -222,7 +242,7 @@ void ContentFileParser::ParseComponents(const Json& json, NodeSpec& node) {
         const std::string typeName = c["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (!type)
-            Refuse(path, at, "unknown component type \"" + typeName + "\"");
+            Refuse(path, at, "unknown component type " + ShownText(typeName));
         if (!type->create)
             Refuse(path, at,
                    "component type \"" + typeName + "\" is abstract; name a concrete type");
@@ -278,7 +298,8 @@ void ContentFileParser::ApplyOverride(const Json& json, NodeSpec& instance, std:
     if (!json.is_object())
         Refuse(instancePath, at,
                "expected an object {\"path\": ..., ...}, not " + DescribeJson(json));
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& item : json.items()) {
+        const std::string& key = item.key();
         static const char* const kKeys[] = {"path",      "active", "position", "rotation", "scale",
                                             "component", "index",  "enabled",  "fields"};
         if (std::find_if(std::begin(kKeys), std::end(kKeys),
@@ -390,7 +411,7 @@ void ContentFileParser::Resolve(AuthoredValue& value, const ValueSite& site) {
 NodeSpec* ContentFileParser::FindNode(const std::vector<NodeSpec*>& candidates,
                                       const std::string& path, const ValueSite& site,
                                       const std::string& scope) const {
-    const std::string& shownPath = path;
+    const std::string shownPath = ShownText(path);
     std::vector<NodeSpec*> level = candidates;
     NodeSpec* found = nullptr;
     std::string walked;
@@ -402,7 +423,7 @@ NodeSpec* ContentFileParser::FindNode(const std::vector<NodeSpec*>& candidates,
         if (name.empty()) {
             throw ContentError(
                 site.file, site.objectPath, site.field,
-                "the path \"" + shownPath + "\" has an empty name; write names joined by '/'");
+                "the path " + shownPath + " has an empty name; write names joined by '/'");
         }
         found = nullptr;
         int matches = 0;
@@ -415,7 +436,7 @@ NodeSpec* ContentFileParser::FindNode(const std::vector<NodeSpec*>& candidates,
         const std::string here = walked.empty() ? name : walked + "/" + name;
         if (matches == 0) {
             throw ContentError(site.file, site.objectPath, site.field,
-                               "no object at \"" + shownPath + "\"" +
+                               "no object at " + shownPath +
                                    (walked.empty() && scope.empty()
                                         ? std::string(" (no root named \"" + name + "\")")
                                         : " (\"" + (walked.empty() ? scope : walked) +
@@ -423,8 +444,8 @@ NodeSpec* ContentFileParser::FindNode(const std::vector<NodeSpec*>& candidates,
         }
         if (matches > 1) {
             throw ContentError(site.file, site.objectPath, site.field,
-                               "the path \"" + shownPath +
-                                   "\" is ambiguous: " + std::to_string(matches) +
+                               "the path " + shownPath +
+                                   " is ambiguous: " + std::to_string(matches) +
                                    " objects are at \"" + here + "\"; give them distinct names");
         }
         if (slash == std::string::npos)

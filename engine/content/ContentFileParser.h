@@ -18,7 +18,9 @@ struct ValueSite;
 // Throws ContentError on the first problem.
 class ContentFileParser {
 public:
-    ContentFileParser(ContentLibrary& library, std::filesystem::path file);
+    // `baseDepth`: how deep in objects the instance being expanded sits, for a
+    // template read while another file is (the object limit spans the chain).
+    ContentFileParser(ContentLibrary& library, std::filesystem::path file, int baseDepth = 0);
 
     std::unique_ptr<SceneSpec> ParseScene();
     std::unique_ptr<NodeSpec> ParseTemplate();
@@ -28,7 +30,7 @@ private:
     std::unique_ptr<NodeSpec> ParseNode(const nlohmann::json& json, NodeSpec* parent, int depth,
                                         const std::string& where);
     std::unique_ptr<NodeSpec> InstanceTemplate(const nlohmann::json& json, NodeSpec* parent,
-                                               const std::string& where);
+                                               int depth, const std::string& where);
     void ParseTransform(const nlohmann::json& json, NodeSpec& node, const std::string& objectPath);
     void ParseComponents(const nlohmann::json& json, NodeSpec& node);
     void ParseFields(const nlohmann::json& json, ComponentSpec& component, const NodeSpec& node);
@@ -49,6 +51,7 @@ private:
     ContentLibrary& _library;
     std::filesystem::path _file;
     std::string _label;
+    int _baseDepth = 0;
     std::vector<NodeSpec*> _roots;  // of the tree being read, for paths
 };
 

@@ -51,7 +51,8 @@ bool ContentLibrary::IsReading(const fs::path& file) const {
     return std::find(_reading.begin(), _reading.end(), file) != _reading.end();
 }
 
-const NodeSpec& ContentLibrary::Template(const fs::path& file, const ValueSite& from) {
+const NodeSpec& ContentLibrary::Template(const fs::path& file, const ValueSite& from,
+                                         int baseDepth) {
     if (auto it = _templates.find(file); it != _templates.end())
         return *it->second;
     if (IsReading(file)) {
@@ -71,7 +72,7 @@ const NodeSpec& ContentLibrary::Template(const fs::path& file, const ValueSite& 
     std::unique_ptr<NodeSpec> root;
     _reading.push_back(file);
     try {
-        root = ContentFileParser(*this, file).ParseTemplate();
+        root = ContentFileParser(*this, file, baseDepth).ParseTemplate();
     } catch (...) {
         _reading.pop_back();
         if (_reading.empty())
@@ -125,7 +126,7 @@ void ContentLibrary::RunTemplateChecks() {
         if (!found) {
             throw ContentError(
                 check.from.file, check.from.objectPath, check.from.field,
-                "the template \"" + check.shownPath + "\" has no " + check.component +
+                "the template " + ShownText(check.shownPath) + " has no " + check.component +
                     (check.index > 0 ? " number " + std::to_string(check.index) : std::string()) +
                     " on its root object");
         }

@@ -46,7 +46,9 @@ public:
 private:
     friend class ContentFileParser;
     struct TemplateCheck;
-    const NodeSpec& Template(const std::filesystem::path& file, const ValueSite& from);
+    // `baseDepth`: the object depth of the instance that asks, when one does.
+    const NodeSpec& Template(const std::filesystem::path& file, const ValueSite& from,
+                             int baseDepth = 0);
     void QueueTemplateCheck(const RefSpec& ref, const ValueSite& from);
     // Root().Resolve, remembered by the authored text: scenes name the same
     // templates many times and each resolution asks the file system.

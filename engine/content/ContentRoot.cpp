@@ -61,8 +61,7 @@ fs::path ContentRoot::Resolve(std::string_view authored, const std::string& file
     if (authored.find('\0') != std::string_view::npos)
         throw refuse("the file name holds a NUL character");
     const fs::path path(authored);
-    std::string shown;
-    shown.append("\"").append(authored).append("\"");
+    const std::string shown = ShownText(authored);
     if (path.has_root_directory() || path.has_root_name()) {
         throw refuse(
             shown +
@@ -70,7 +69,9 @@ fs::path ContentRoot::Resolve(std::string_view authored, const std::string& file
     }
     std::error_code error;
     const fs::path resolved = fs::weakly_canonical(_folder / path, error);
-    if (error || !Contains(resolved))
+    if (error)
+        throw refuse(shown + " cannot be looked up: " + error.message());
+    if (!Contains(resolved))
         throw refuse(shown + " leaves the content folder; files must stay inside it");
     if (!fs::is_regular_file(resolved, error)) {
         throw refuse(shown + " names no file in the content folder (" + _folder.string() + ")");

@@ -97,8 +97,8 @@ RefSpec ReadRef(const Json& json, const FieldType& type, const ValueSite& site) 
     }
     for (const auto& [key, value] : json.items()) {
         if (key != "path" && key != "template" && key != "component" && key != "index") {
-            Refuse(site, "unknown key \"" + key +
-                             "\" in a reference (keys: path, template, component, index)");
+            Refuse(site, "unknown key " + ShownText(key) +
+                             " in a reference (keys: path, template, component, index)");
         }
     }
     const bool hasPath = json.contains("path");
@@ -119,7 +119,7 @@ RefSpec ReadRef(const Json& json, const FieldType& type, const ValueSite& site) 
         }
         ref.component = ReadName(json, "component", site);
         if (!TypeRegistry::Instance().Find(ref.component)) {
-            Refuse(site, "unknown component type \"" + ref.component + "\" in the reference");
+            Refuse(site, "unknown component type " + ShownText(ref.component) + " in the reference");
         }
     }
     if (json.contains("index")) {
@@ -136,11 +136,31 @@ RefSpec ReadRef(const Json& json, const FieldType& type, const ValueSite& site) 
 }  // namespace
 
 std::string DescribeJson(const Json& json) {
+    // Built from the top level only, with long strings cut first: a value may
+    // be megabytes long or hundreds of levels deep.
+    auto scalar = [](const Json& value) -> std::string {
+        if (value.is_object())
+            return "{...}";
+        if (value.is_array())
+            return value.empty() ? "[]" : "[...]";
+        if (value.is_string()) {
+            const std::string& text = value.get_ref<const std::string&>();
+            const Json cut = text.substr(0, kShownJsonLength);
+            return cut.dump(-1, ' ', false, Json::error_handler_t::replace) +
+                   (text.size() > kShownJsonLength ? "..." : "");
+        }
+        return value.dump();
+    };
     if (json.is_object())
         return "an object";
-    if (json.is_array() && json.size() > 8)
+    if (!json.is_array())
+        return scalar(json);
+    if (json.size() > 8)
         return "an array of " + std::to_string(json.size()) + " values";
-    std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text = "[";
+    for (const Json& item : json)
+        text += (text.size() > 1 ? "," : "") + scalar(item);
+    text += "]";
     if (text.size() > kShownJsonLength)
         text = text.substr(0, kShownJsonLength) + "...";
     return text;
@@ -167,16 +187,16 @@ AuthoredValue ParseFieldValue(const Json& json, const FieldType& type, const Val
                 Expected(site, "a string", json);
             v.stringValue = json.get<std::string>();
             break;
-        case FieldKind::Vector2:
+        case FieldKind::Vec2:
             v.vector = ReadVector(json, site, 2, "[x, y]");
             break;
-        case FieldKind::Vector3:
+        case FieldKind::Vec3:
             v.vector = ReadVector(json, site, 3, "[x, y, z]");
             break;
-        case FieldKind::Vector4:
+        case FieldKind::Vec4:
             v.vector = ReadVector(json, site, 4, "[x, y, z, w]");
             break;
-        case FieldKind::Quaternion:
+        case FieldKind::Rotation:
             v.vector = ReadVector(json, site, 3, "Euler degrees [x, y, z]");
             break;
         case FieldKind::Enum: {

@@ -67,16 +67,16 @@ void SceneBuilder::Write(const AuthoredValue& value, void* field, const ValueSit
         case FieldKind::String:
             *static_cast<std::string*>(field) = value.stringValue;
             break;
-        case FieldKind::Vector2:
+        case FieldKind::Vec2:
             *static_cast<Vector2*>(field) = Vector2(value.vector.x, value.vector.y);
             break;
-        case FieldKind::Vector3:
+        case FieldKind::Vec3:
             *static_cast<Vector3*>(field) = Vector3(value.vector);
             break;
-        case FieldKind::Vector4:
+        case FieldKind::Vec4:
             *static_cast<Vector4*>(field) = value.vector;
             break;
-        case FieldKind::Quaternion:
+        case FieldKind::Rotation:
             *static_cast<Quaternion*>(field) = Euler(Vector3(value.vector));
             break;
         case FieldKind::Enum:

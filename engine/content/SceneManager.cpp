@@ -78,12 +78,54 @@ void SceneManager::LoadIndex(int buildIndex) {
             "no scene has build index " + std::to_string(buildIndex) + " (the list has " +
                 std::to_string(SceneCount()) + ")");
     }
-    Build(_library.LoadScene(_scenes[static_cast<std::size_t>(buildIndex)]), buildIndex);
+    const SceneSpec& spec = _library.LoadScene(_scenes[static_cast<std::size_t>(buildIndex)]);
+    CheckRequirements(spec, buildIndex);
+    Build(spec, buildIndex);
 }
 
 void SceneManager::LoadFile(const fs::path& file) {
     const SceneSpec& spec = _library.LoadScene(file);
+    _fileLabel = spec.file;
     Build(spec, -1);
+}
+
+void SceneManager::RequireComponent(int buildIndex, std::string typeName, std::string role) {
+    _requirements.push_back({buildIndex, std::move(typeName), std::move(role)});
+}
+
+std::string SceneManager::SceneLabel(int buildIndex) const {
+    if (buildIndex < 0)
+        return _fileLabel;
+    return _library.Root().Label(ScenePath(buildIndex));
+}
+
+void SceneManager::CheckRequirements(const SceneSpec& spec, int buildIndex) const {
+    // Only what will run counts: a component on an inactive object never starts.
+    auto holds = [](const NodeSpec& node, const std::string& typeName, auto& self) -> bool {
+        if (!node.active)
+            return false;
+        for (const ComponentSpec& c : node.components) {
+            if (c.enabled && c.type->name == typeName)
+                return true;
+        }
+        for (const auto& child : node.children) {
+            if (self(*child, typeName, self))
+                return true;
+        }
+        return false;
+    };
+    for (const Requirement& r : _requirements) {
+        if (r.buildIndex != buildIndex)
+            continue;
+        bool found = false;
+        for (const auto& root : spec.roots)
+            found = found || holds(*root, r.typeName, holds);
+        if (!found) {
+            throw ContentError(spec.file, {}, {},
+                               "build index " + std::to_string(buildIndex) + " needs an active " +
+                                   r.typeName + " (" + r.role + "); this scene has none");
+        }
+    }
 }
 
 void SceneManager::Build(const SceneSpec& spec, int buildIndex) {
@@ -116,9 +158,15 @@ void SceneManager::Populate(Scene& scene, const SceneSpec& spec) {
     builder.Fill();
 }
 
+void SceneManager::CheckFile(const fs::path& file) {
+    DryBuild(_library.LoadScene(file));
+}
+
 void SceneManager::CheckAll() {
-    for (const fs::path& scene : _scenes)
-        DryBuild(_library.LoadScene(scene));
+    for (std::size_t i = 0; i < _scenes.size(); ++i) {
+        CheckFile(_scenes[i]);
+        CheckRequirements(_library.LoadScene(_scenes[i]), static_cast<int>(i));
+    }
     const fs::path templates = _library.Root().Folder() / ContentRoot::kTemplatesFolder;
     std::error_code error;
     if (!fs::is_directory(templates, error))

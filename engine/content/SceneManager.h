@@ -58,11 +58,25 @@ public:
         return _scenes.at(static_cast<size_t>(buildIndex));
     }
 
+    // The scene of `buildIndex` cannot run without an active, enabled
+    // component of the registered type `typeName` (the one that starts the
+    // game, say); `role` says what it does, for the message. CheckAll and
+    // loading that scene refuse it without one (ContentError naming the scene
+    // file). An index beyond the build list asks nothing.
+    void RequireComponent(int buildIndex, std::string typeName, std::string role);
+
+    // How messages name the scene file of a build index, or with -1 the file
+    // LoadFile loaded last. Throws std::out_of_range for an index not listed.
+    std::string SceneLabel(int buildIndex) const;
+
     // Checks every scene of the build list and every template file under
     // templates/ completely: read, and built into a scratch scene that never
     // runs. Call it at start-up so that a broken file is refused before the
     // game runs rather than when the scene is reached. Throws ContentError.
     void CheckAll();
+    // Checks one scene file the same way (any path; the files it names resolve
+    // in the content folder). Throws ContentError.
+    void CheckFile(const std::filesystem::path& file);
 
     // Replaces the world's scene with the one in `file` (any path; the files it
     // names resolve in the content folder). Its build index is -1. Throws
@@ -78,6 +92,7 @@ public:
 
 private:
     void LoadIndex(int buildIndex);
+    void CheckRequirements(const SceneSpec& spec, int buildIndex) const;
     void ReadBuildList();
     void Build(const SceneSpec& spec, int buildIndex);
     void DryBuild(const SceneSpec& spec);
@@ -93,6 +108,13 @@ private:
     std::vector<std::filesystem::path>
         _building;  // originals begun by the outermost Prototype call
     int _prototypeDepth = 0;
+    struct Requirement {
+        int buildIndex;
+        std::string typeName;
+        std::string role;
+    };
+    std::vector<Requirement> _requirements;
+    std::string _fileLabel;  // of the scene LoadFile loaded last
 };
 
 }  // namespace Velmor

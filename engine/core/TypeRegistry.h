@@ -21,7 +21,7 @@ class Component;
 class GameObject;
 
 // What an authored field holds. Quaternion fields are authored as Euler degrees.
-enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Vector4, Quaternion, Enum, ObjectRef, ComponentRef, Array };
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Rotation, Enum, ObjectRef, ComponentRef, Array };
 
 // Operations on one C++ field type, found through FieldTypeOf<M>().
 struct FieldType {
@@ -132,16 +132,16 @@ template <> struct FieldTraits<std::string> {
     static FieldType Make() { return detail::Plain<std::string>(FieldKind::String, "string"); }
 };
 template <> struct FieldTraits<Vector2> {
-    static FieldType Make() { return detail::Plain<Vector2>(FieldKind::Vector2, "vector2"); }
+    static FieldType Make() { return detail::Plain<Vector2>(FieldKind::Vec2, "vector2"); }
 };
 template <> struct FieldTraits<Vector3> {
-    static FieldType Make() { return detail::Plain<Vector3>(FieldKind::Vector3, "vector3"); }
+    static FieldType Make() { return detail::Plain<Vector3>(FieldKind::Vec3, "vector3"); }
 };
 template <> struct FieldTraits<Vector4> {
-    static FieldType Make() { return detail::Plain<Vector4>(FieldKind::Vector4, "vector4"); }
+    static FieldType Make() { return detail::Plain<Vector4>(FieldKind::Vec4, "vector4"); }
 };
 template <> struct FieldTraits<Quaternion> {
-    static FieldType Make() { return detail::Plain<Quaternion>(FieldKind::Quaternion, "rotation"); }
+    static FieldType Make() { return detail::Plain<Quaternion>(FieldKind::Rotation, "rotation"); }
 };
 
 template <class M>

@@ -61,7 +61,7 @@ void World::RefreshScenes() {
 std::unique_ptr<Scene> World::TakeScene(std::unique_ptr<Scene>& slot) {
     if (!slot) return nullptr;
     for (auto& [type, m] : _modules) {
-        Guarded("OnSceneUnloading", [&] { m->OnSceneUnloading(*slot); });
+        Guarded("OnSceneUnloading", [&, &m = m] { m->OnSceneUnloading(*slot); });
     }
     // Out of Scenes() before its objects are freed: what their OnDestroy
     // looks up must not find them.
@@ -85,6 +85,7 @@ Scene& World::ResetScene(std::string name) {
     // valid in its OnDestroy calls.
     _scene = std::make_unique<Scene>(*this, std::move(name));
     RefreshScenes();
+    _startWatch = StartWatch::Loading;
     FreeScene(std::move(old));
     // Deferred work holds no owner to tell whose it is.
     _deferred.clear();
@@ -164,6 +165,10 @@ void World::RunDeferred() {
 
 void World::ReportError(const std::string& where, const std::exception& error) {
     const std::string message = std::string(where) + ": " + error.what();
+    if (_stopOnStartErrors && _startWatch != StartWatch::Off && (where == "Awake" || where == "Start")) {
+        if (_sceneStartError.message.empty()) _sceneStartError = {_scene->BuildIndex(), message};
+        return;
+    }
     if (_errorHandler) {
         _errorHandler(message);
     } else {
@@ -186,6 +191,7 @@ void World::Frame(float deltaSeconds) {
         lapStart = now;
     };
     ++_timings.frames;
+    if (_startWatch == StartWatch::Loading) _startWatch = StartWatch::FirstFrame;
 
     ++_time._frameCount;
     _time._unscaledDeltaTime = deltaSeconds;
@@ -202,7 +208,7 @@ void World::Frame(float deltaSeconds) {
         ForEachScene([](Scene& s) { s.RunStarts(); });
         ForEachScene([](Scene& s) { s.RunFixedUpdate(); });
         lap(FramePhase::FixedUpdate);
-        for (auto& [type, m] : _modules) Guarded("physics step", [&] { m->FixedStep(_time._fixedDeltaTime); });
+        for (auto& [type, m] : _modules) Guarded("physics step", [&, &m = m] { m->FixedStep(_time._fixedDeltaTime); });
         lap(FramePhase::FixedStep);
         _time._inFixedStep = false;
     }
@@ -212,7 +218,7 @@ void World::Frame(float deltaSeconds) {
 
     ForEachScene([](Scene& s) { s.RunUpdate(); });
     lap(FramePhase::Update);
-    for (auto& [type, m] : _modules) Guarded("AfterUpdate", [&] { m->AfterUpdate(_time._deltaTime); });
+    for (auto& [type, m] : _modules) Guarded("AfterUpdate", [&, &m = m] { m->AfterUpdate(_time._deltaTime); });
     lap(FramePhase::AfterUpdate);
     _routines.Tick();
     lap(FramePhase::Routines);
@@ -225,6 +231,7 @@ void World::Frame(float deltaSeconds) {
     ForEachScene([](Scene& s) { s.RunDestroys(); });
     ApplyPersistentMoves();
     lap(FramePhase::Destroy);
+    if (_startWatch == StartWatch::FirstFrame) _startWatch = StartWatch::Off;
     if (_pendingLoad >= 0) {
         ApplySceneLoad();
         lap(FramePhase::SceneLoad);

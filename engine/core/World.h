@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RunState.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 
@@ -79,6 +80,8 @@ public:
     Random& GetRandom() { return _random; }
     // The seed the World was made with (a look derived from it repeats with the run).
     std::uint32_t Seed() const { return _seed; }
+    Screen& GetScreen() { return _screen; }
+    const Screen& GetScreen() const { return _screen; }
     KeyValueStore& Store() { return *_store; }
     // Analytics, haptics, keyboard, joystick and social SDK, as the host built
     // them and handed them over (SetPlatform). Throws std::logic_error when the
@@ -147,6 +150,20 @@ public:
     // the default logs them. Tests may install a recorder.
     void SetErrorHandler(std::function<void(const std::string&)> handler) { _errorHandler = std::move(handler); }
     void ReportError(const std::string& where, const std::exception& error);
+
+    // A scene whose start-up fails cannot run. When the host asks for it, the
+    // first error thrown by an Awake or Start of a freshly loaded scene (from
+    // ResetScene to the end of the scene's first frame) is kept here instead
+    // of going to the error handler ("Start: ..."), and later ones of that
+    // scene are dropped; the host ends the run with it. Off by default (tests
+    // and tools see every error). The first such error stays for the World's
+    // life: a start-up scene may fail in the frame that loads the next one.
+    struct SceneStartFailure {
+        int buildIndex = -1;  // of the scene that failed (-1: not from the build list)
+        std::string message;  // "Start: ..."; empty while none failed
+    };
+    void SetStopOnSceneStartErrors(bool stop) { _stopOnStartErrors = stop; }
+    const SceneStartFailure& SceneStartError() const { return _sceneStartError; }
     // Runs `call`, reporting (not propagating) what it throws.
     template <class F>
     void Guarded(const char* where, F&& call) {
@@ -190,6 +207,7 @@ private:
     Time _time;
     Random _random;
     std::uint32_t _seed = 0;
+    Screen _screen;
     std::shared_ptr<Platform> _platform;
     TweenManager _tweens;
     RoutineRunner _routines;
@@ -204,6 +222,9 @@ private:
     std::function<void(const std::string&)> _errorHandler;
     std::shared_ptr<RunState> _runState;
     FrameTimings _timings;
+    SceneStartFailure _sceneStartError;
+    enum class StartWatch { Off, Loading, FirstFrame } _startWatch = StartWatch::Off;
+    bool _stopOnStartErrors = false;
     int _pendingLoad = -1;
     bool _inFrame = false;
     World* _previous = nullptr;

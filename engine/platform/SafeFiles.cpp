@@ -92,6 +92,26 @@ FileDescriptor OpenRegularNoFollow(const std::filesystem::path& file, int flags,
     return owned;
 }
 
+// Creates `file` (0600, never through a link) holding `contents`, synced. False
+// when the name is taken; any other failure throws and leaves no file behind.
+bool CreateWritten(const std::filesystem::path& file, std::string_view contents) {
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        Fail("cannot create the file", file, errno);
+    }
+    const bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
+    const int error = errno;
+    close(fd);
+    if (!ok) {
+        unlink(file.c_str());
+        Fail("cannot write the file", file, error);
+    }
+    return true;
+}
+
 }  // namespace
 
 LinkRefusedError::LinkRefusedError(const std::filesystem::path& link)
@@ -189,22 +209,11 @@ void ReplaceFile(const std::filesystem::path& file, std::string_view contents) {
     std::string base = file.filename().string() + ".new";
     for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
         std::filesystem::path temporary = file.parent_path() / Candidate(base, "", attempt);
-        int fd =
-            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            Fail("cannot create the file", temporary, errno);
+        if (!CreateWritten(temporary, contents)) {
+            continue;
         }
-        bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
-        int error = errno;
-        close(fd);
-        if (ok && rename(temporary.c_str(), file.c_str()) != 0) {
-            ok = false;
-            error = errno;
-        }
-        if (!ok) {
+        if (rename(temporary.c_str(), file.c_str()) != 0) {
+            const int error = errno;
             unlink(temporary.c_str());
             Fail("cannot write the file", file, error);
         }
@@ -248,21 +257,9 @@ std::filesystem::path WriteNewFile(const std::filesystem::path& folder, std::str
     std::string base = std::string(stem) + "-" + FileTimestamp();
     for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
         std::filesystem::path target = folder / Candidate(base, extension, attempt);
-        int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            Fail("cannot create the file", target, errno);
+        if (CreateWritten(target, contents)) {
+            return target;
         }
-        bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
-        int error = errno;
-        close(fd);
-        if (!ok) {
-            unlink(target.c_str());
-            Fail("cannot write the file", target, error);
-        }
-        return target;
     }
     Fail("cannot find a free file name", folder / base, EEXIST);
 }

@@ -191,7 +191,7 @@ public:
                 Fail(where + ".poses", "expected {\"walk\": [names], ...}");
             for (const auto& [poseName, names] : poses.items()) {
                 auto it = std::find_if(std::begin(kPoses), std::end(kPoses),
-                                       [&](const PoseName& p) { return poseName == p.name; });
+                                       [&, &poseName = poseName](const PoseName& p) { return poseName == p.name; });
                 if (it == std::end(kPoses))
                     Fail(where + ".poses", "\"" + poseName + "\" is not " + kPoseList);
                 if (!names.is_array())

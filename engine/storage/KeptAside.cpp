@@ -78,7 +78,7 @@ std::string FileStemForKey(std::string_view key) {
     return stem.empty() ? "_" : stem;
 }
 
-std::string ShownText(std::string_view text) {
+std::string ShownStoredText(std::string_view text) {
     std::string_view shown = text;
     if (shown.size() > kMaxShownBytes) {
         // Cut before a character, not inside one.

@@ -22,6 +22,6 @@ std::string FileStemForKey(std::string_view key);
 
 // `text` in double quotes with quotes, backslashes and control characters
 // escaped, cut (with its full length said) when it is long.
-std::string ShownText(std::string_view text);
+std::string ShownStoredText(std::string_view text);
 
 }  // namespace Velmor

@@ -538,7 +538,7 @@ std::optional<SqliteKeyValueStore::Stored> SqliteKeyValueStore::ReadStored(
         }
         result = std::move(stored);
     } else if (rc != SQLITE_DONE) {
-        spdlog::error("Cannot read {} from the progress store {}: {}", ShownText(key),
+        spdlog::error("Cannot read {} from the progress store {}: {}", ShownStoredText(key),
                       _file.string(), ErrorText(_db));
     }
     sqlite3_reset(statement);
@@ -593,7 +593,7 @@ void SqliteKeyValueStore::Report(const std::string& key, const Stored& stored, W
     } else if (stored.type == SQLITE_INTEGER && want == Want::Text) {
         what = "the number " + std::to_string(stored.integer) + " where text belongs";
     } else if (stored.type == SQLITE_TEXT && want == Want::Number) {
-        what = "the text " + ShownText(stored.bytes) + " where a number belongs";
+        what = "the text " + ShownStoredText(stored.bytes) + " where a number belongs";
     } else if (stored.type == SQLITE_BLOB && want == Want::Number) {
         what = BlobText(stored.bytes) + " where a number belongs";
     } else {
@@ -611,7 +611,7 @@ void SqliteKeyValueStore::Report(const std::string& key, const Stored& stored, W
     spdlog::warn(
         "The progress store {} holds an unreadable value under {}: {}; {}. The game reads the "
         "key as missing until it writes it again.",
-        _file.string(), ShownText(key), what, copy);
+        _file.string(), ShownStoredText(key), what, copy);
 }
 
 std::optional<KeyValueStore::Value> SqliteKeyValueStore::Get(const std::string& key) const {

@@ -15,7 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/RenderList.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/storage/KeyValueStore.h"
@@ -58,7 +58,7 @@ GameWindow::GameWindow(World& world, const Settings& settings)
             sdk->SetGameShown(shown);
     });
     _window->DrawableSize(_width, _height);
-    Screen::SetSize(_width, _height);
+    _world.GetScreen().SetSize(_width, _height);
     _world.GetPlatform().SetHaptics(std::make_unique<ControllerHaptics>(*_controller));
 }
 
@@ -66,7 +66,7 @@ GameWindow::~GameWindow() {
     // The world outlives the controller the rumble needs.
     _world.GetPlatform().SetHaptics(nullptr);
     _world.GetPlatform().GetJoystick().Release();
-    Screen::Reset();
+    _world.GetScreen().SetSize(0, 0);
 }
 
 void GameWindow::SetPaused(bool paused) {
@@ -192,7 +192,7 @@ void GameWindow::UpdateStick() {
 GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     FrameStats stats;
     _window->DrawableSize(_width, _height);
-    Screen::SetSize(_width, _height);
+    _world.GetScreen().SetSize(_width, _height);
     if (_width <= 0 || _height <= 0)
         return stats;
     const Vector2 screen(static_cast<float>(_width), static_cast<float>(_height));

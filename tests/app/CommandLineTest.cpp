@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"save", "reset", "--yes"},
                                LinkedStore,
                                "progress.db is a symbolic link"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CommandLine, VersionAndHelpSucceed) {
     RunResult version = RunBellhop({"--version"});
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         WhileAGameRuns{"SecondGame", {"--headless", "--frames", "3"}, 2, "a game is running on"},
         WhileAGameRuns{"SaveReset", {"save", "reset", "--yes"}, 2, "a game is running on"},
         WhileAGameRuns{"SaveShowReads", {"save", "show", "--json"}, 0, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CommandLine, AHeadlessRunInASharedFolderSaysSoOnceAndLeavesItsMode) {
     ScratchFolder shared;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -201,10 +203,49 @@ TEST_P(HeadlessBadRun, ExitsWithTwoAndOneLineBeforeAnyFrame) {
     EXPECT_EQ(run.status, 2) << run.out << run.err;
     EXPECT_TRUE(run.out.empty()) << "a summary was printed for a refused run: " << run.out;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end() - (run.err.empty() ? 0 : 1),
+                             [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+        << "a control character reached the terminal: " << run.err;
     EXPECT_NE(run.err.find(GetParam().expected), std::string::npos) << run.err;
 }
 
 const std::string kBuildList = R"({"scenes": ["scenes/start.json"]})";
+
+// The shipped content folder (build list, scenes, templates) with the hotel's
+// root object `name` taken out, or with `replace` standing in for it.
+std::vector<std::pair<std::string, std::string>> HotelWithout(const std::string& name,
+                                                              const std::string& replace = {}) {
+    const std::filesystem::path shipped = std::filesystem::path(BELLHOP_SOURCE_DIR) / "content";
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* file : {"build.json", "scenes/startup.json"})
+        files.emplace_back(std::string("content/") + file, read(shipped / file));
+    for (const auto& entry : std::filesystem::directory_iterator(shipped / "templates"))
+        files.emplace_back("content/templates/" + entry.path().filename().string(),
+                           read(entry.path()));
+    nlohmann::ordered_json hotel = nlohmann::ordered_json::parse(read(shipped / "scenes/hotel.json"));
+    auto& objects = hotel["objects"];
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        if (it->value("name", "") == name) {
+            if (replace.empty())
+                objects.erase(it);
+            else
+                *it = nlohmann::ordered_json::parse(replace);
+            break;
+        }
+    }
+    files.emplace_back("content/scenes/hotel.json", hotel.dump());
+    return files;
+}
+
+std::string Deep(int depth) {
+    return R"({"objects": [{"name": "A", "position": )" +
+           std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']') + "}]}";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeadlessBadRun,
@@ -237,6 +278,64 @@ INSTANTIATE_TEST_SUITE_P(
                {"BELLHOP_CONTENT={dir}/content"},
                "content/templates/Guest.json: object \"Guest\", field \"components[0]\": unknown "
                "component type"},
+        BadRun{"SceneNestedAHundredThousandDeep",
+               {{"deep.json", Deep(100000)}},
+               {"--scene", "{dir}/deep.json"},
+               {},
+               "deep.json: arrays and objects nest deeper than 512 levels at line 1, column"},
+        BadRun{"NumberBeyondADoubleInAScene",
+               {{"huge.json", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "fields": {"mass": 1e999}}]}]})"}},
+               {"--scene", "{dir}/huge.json"},
+               {},
+               "huge.json: field \"objects[0].components[0].fields.mass\": the number \"1e999\" "
+               "is out of range"},
+        BadRun{"NumberBeyondADoubleInTheBuildList",
+               {{"content/build.json", R"({"scenes": ["scenes/start.json", 1e400]})"},
+                {"content/scenes/start.json", R"({"objects": [{"name": "A"}]})"}},
+               {"--content", "{dir}/content"},
+               {},
+               "content/build.json: field \"scenes[1]\": the number \"1e400\" is out of range"},
+        BadRun{"ControlCharactersInAnObjectName",
+               {{"named.json",
+                 R"({"objects": [{"name": "\u001b[2JLobby\r", "components": [{"type": "Rigidbody", "fields": {"mass": "\u001b[H"}}]}]})"}},
+               {"--scene", "{dir}/named.json"},
+               {},
+               "named.json: object \"\\x1b[2JLobby\\x0d\", field \"Rigidbody.mass\": expected a number, "
+               "not \"\\u001b[H\""},
+        BadRun{"HotelWithoutBootstrap",
+               HotelWithout("Bootstrap"),
+               {"--content", "{dir}/content"},
+               {},
+               "content/scenes/hotel.json: build index 1 needs an active Bootstrap (it starts the "
+               "game); this scene has none"},
+        BadRun{"HotelWithAnInactiveBootstrap",
+               HotelWithout("Bootstrap", R"({"name": "Bootstrap", "active": false, "components": [{"type": "Bootstrap"}]})"),
+               {"--content", "{dir}/content"},
+               {},
+               "content/scenes/hotel.json: build index 1 needs an active Bootstrap"},
+        BadRun{"HotelWithoutStates",
+               HotelWithout("States"),
+               {"--content", "{dir}/content"},
+               {},
+               "content/scenes/hotel.json: the scene cannot start: Start: "
+               "no game state is registered under Loading"},
+        BadRun{"HotelWithoutInstallers",
+               HotelWithout("Installers"),
+               {"--content", "{dir}/content"},
+               {},
+               "content/scenes/hotel.json: the scene cannot start: Start: "
+               "no PlayerData to inject"},
+        BadRun{"HotelWithoutThePlayer",
+               HotelWithout("Player"),
+               {"--content", "{dir}/content"},
+               {},
+               "content/scenes/hotel.json: the scene cannot start: Start: "
+               "MoneyStackingSystem: GameData.Player is not set"},
+        BadRun{"SceneFileThatCannotStart",
+               {{"nostart.json", R"({"objects": [{"name": "Game", "components": [{"type": "Bootstrap"}]}]})"}},
+               {"--scene", "{dir}/nostart.json"},
+               {},
+               "nostart.json: the scene cannot start: Start: no PlayerData to inject"},
         BadRun{"NoContentFolder",
                {},
                {"--content", "{dir}/nowhere"},
@@ -299,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                false,
                40000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A file the game can play without, with a link planted in its place.
 struct PlantedLink {
@@ -333,7 +432,7 @@ TEST_P(HeadlessPlantedLink, IsRefusedInOneWarningAndTheRunPlaysOn) {
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessPlantedLink,
                          ::testing::Values(PlantedLink{"AnalyticsFile", "analytics.jsonl"},
                                            PlantedLink{"LogFile", "state/bellhop.log"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(HeadlessRun, AStoreThatStopsTakingWritesMidRunIsToldOnceAndEndsWithOne) {
     ScratchFolder data;

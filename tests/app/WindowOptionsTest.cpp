@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/app/BellhopProcess.h"
@@ -13,6 +15,8 @@ struct BadWindowUsage {
     const char* name;
     std::vector<std::string> args;
     const char* mentions;
+    // Written into a fresh folder that "{dir}" in `args` names.
+    std::vector<std::pair<std::string, std::string>> files = {};
 };
 
 void PrintTo(const BadWindowUsage& row, std::ostream* out) {
@@ -24,17 +28,28 @@ class WindowBadUsageTest : public ::testing::TestWithParam<BadWindowUsage> {};
 // Checked before any window opens, so these run anywhere.
 TEST_P(WindowBadUsageTest, ExitsWithTwoAndSaysWhatToFix) {
     ScratchFolder data;
+    ScratchFolder dir;
+    for (const auto& [relative, text] : GetParam().files) {
+        std::filesystem::create_directories((dir / relative).parent_path());
+        ScratchFolder::Write(dir / relative, text);
+    }
     std::vector<std::string> args{"--data-dir", data.Path().string()};
     for (std::string arg : GetParam().args) {
         if (const std::size_t at = arg.find("{data}"); at != std::string::npos)
             arg.replace(at, 6, data.Path().string());
+        if (const std::size_t at = arg.find("{dir}"); at != std::string::npos)
+            arg.replace(at, 5, dir.Path().string());
         args.push_back(arg);
     }
     ProcessResult result = RunBellhopProcess(args);
     EXPECT_EQ(result.status, 2) << result.err;
     EXPECT_NE(result.err.find(GetParam().mentions), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
-    EXPECT_EQ(data.Entries(), std::vector<std::string>{}) << "a refused run created files";
+    // A bad command line is refused before the data folder is touched; a bad
+    // content folder is found once the game has opened its store.
+    if (GetParam().files.empty()) {
+        EXPECT_EQ(data.Entries(), std::vector<std::string>{}) << "a refused run created files";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,8 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--headless", "--frames", "5", "--screenshot", "a.png"},
                        "window"},
         BadWindowUsage{"StatsHeadless", {"--headless", "--frames", "5", "--stats"}, "window"},
-        BadWindowUsage{"StatsWithPrintPaths", {"--stats", "--print-paths"}, "--stats"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        BadWindowUsage{"StatsWithPrintPaths", {"--stats", "--print-paths"}, "--stats"},
+        BadWindowUsage{
+            "GameSceneWithoutBootstrap",
+            {"--content", "{dir}/content"},
+            "content/scenes/game.json: build index 1 needs an active Bootstrap",
+            {{"content/build.json", R"({"scenes": ["scenes/start.json", "scenes/game.json"]})"},
+             {"content/scenes/start.json", R"({"objects": [{"name": "Init", "components": [{"type": "Init"}]}]})"},
+             {"content/scenes/game.json", R"({"objects": [{"name": "Hotel"}]})"}}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Without a display SDL falls back to rendering off screen; on the way the
 // libraries it probes must not print their chatter as errors.
@@ -80,6 +102,36 @@ TEST(WindowRun, AScreenshotWithoutADisplayWritesNoErrorAndPrivateFiles) {
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
             << file;
     }
+}
+
+// A window run ends like a headless one when its scene cannot start; this one
+// needs a display (xvfb-run stands in for one).
+TEST(WindowRun, ASceneThatCannotStartEndsTheRunWithTwo) {
+    const char* display = std::getenv("DISPLAY");
+    const bool hasDisplay = display && *display;
+    if (!hasDisplay && std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no display: DISPLAY is unset and xvfb-run is missing";
+    ScratchFolder data;
+    ScratchFolder dir;
+    ScratchFolder::Write(dir / "nostart.json",
+                         R"({"objects": [{"name": "Game", "components": [{"type": "Bootstrap"}]}]})");
+    std::vector<std::string> argv;
+    if (!hasDisplay)
+        argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
+    for (const std::string& a : {std::string(BELLHOP_BINARY), std::string("--data-dir"),
+                                 data.Path().string(), std::string("--scene"),
+                                 (dir / "nostart.json").string(), std::string("--frames"),
+                                 std::string("20")}) {
+        argv.push_back(a);
+    }
+    // The display library keeps memory until exit on purpose.
+    ProcessResult run = RunProcess(argv, {"ASAN_OPTIONS=detect_leaks=0"});
+    if (run.status == 1 && run.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no window could be opened here: " << run.err;
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("nostart.json: the scene cannot start: Start: no PlayerData to inject"),
+              std::string::npos)
+        << run.err;
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_P(HallPaymentTest, PaysFortyOrNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, HallPaymentTest,
                          ::testing::Values(HallCase{"ThirtyNineIngotsPayNothing", 39, false, 39},
                                            HallCase{"FiftyIngotsPayFortyAndKeepTen", 50, true, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MoneyStackingTest, FirstRoomIsPaidOnlyAfterTheHallAndEndsThePhase) {
     BuildTutorial(50);

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WithdrawRow{"Exact", 40, 40}, WithdrawRow{"OneShort", 40, 41},
                       WithdrawRow{"Part", 40, 1}, WithdrawRow{"Nothing", 40, 0},
                       WithdrawRow{"EmptyWallet", 0, 1}, WithdrawRow{"Huge", 10, 2147483647}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct PurchaseRow {
     const char* name;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(IngotPhase, WalletPurchaseTest,
                                            PurchaseRow{"IngotsCarried", 0, false},
                                            PurchaseRow{"KeyMissing", kMissing, false},
                                            PurchaseRow{"FirstRoomBought", 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Bellhop::Testing

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShortcutCase{"WithoutDevTheKeysDoNothing", false, {}, 1},
                       // Out of order, the second part's limit falls back to the first's.
                       ShortcutCase{"WithDevShiftThenSpace", true, {{1, false}, {0, false}}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Bellhop::Testing

@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenScene{"NoProgressInstaller", &BrokenStartUpTest::NoProgressInstaller,
                                   "PlayerDataInstaller", false},
                       BrokenScene{"NoConfig", &BrokenStartUpTest::NoConfig, "GameConfig", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(BootstrapTest, ARestartEndsSavesAndStartsTheNextSceneClean) {
     int oldHeard = 0;

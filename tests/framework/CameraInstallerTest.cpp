@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "framework/CameraInstaller.h"
 #include "framework/GameSession.h"
 #include "tests/engine/core/CoreFixture.h"
@@ -18,9 +18,6 @@ constexpr float kDegreesTolerance = 0.01f;
 
 class CameraInstallerTest : public Velmor::Testing::CoreTest {
 protected:
-    CameraInstallerTest() { Velmor::Screen::Reset(); }
-    ~CameraInstallerTest() override { Velmor::Screen::Reset(); }
-
     Velmor::Camera& AddCamera(const std::string& name, float fieldOfView = 60.0f) {
         auto& camera = scene().CreateObject(name).AddComponent<Velmor::Camera>();
         camera.SetFieldOfView(fieldOfView);
@@ -71,7 +68,7 @@ TEST_P(CameraInstallerFovTest, KeepsTheDesignedHorizontalView) {
     settings.clampAspectRatio = c.clamp;
     settings.screenRatioClamp = c.clampRange;
     CameraInstaller& installer = AddInstaller(settings, {&camera});
-    Velmor::Screen::SetSize(c.screenWidth, c.screenHeight);
+    world.GetScreen().SetSize(c.screenWidth, c.screenHeight);
 
     installer.Process(GameSession::Current());
 
@@ -106,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                 1950,
                 true,
                 6.09f}),
-    [](const ::testing::TestParamInfo<FovCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FovCase>& row) { return std::string(row.param.name); });
 
 // Settings under which the cameras must stay exactly as authored.
 struct UnusableCase {
@@ -129,7 +126,7 @@ TEST_P(CameraInstallerUnusableTest, LeavesTheCamerasAsAuthored) {
     CameraInstaller::Settings settings = Portrait();
     settings.targetResolution = c.targetResolution;
     CameraInstaller& installer = AddInstaller(settings, {&camera});
-    Velmor::Screen::SetSize(c.screenWidth, c.screenHeight);
+    world.GetScreen().SetSize(c.screenWidth, c.screenHeight);
 
     installer.Process(GameSession::Current());
     installer.Resize();
@@ -146,20 +143,20 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableCase{"NegativeTarget", {-9, 16}, 900, 1950},
                       UnusableCase{"HeadlessScreen", {9, 16}, 0, 0},
                       UnusableCase{"MinimisedWindow", {9, 16}, 1280, 0}),
-    [](const ::testing::TestParamInfo<UnusableCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<UnusableCase>& row) {
+        return std::string(row.param.name);
     });
 
 TEST_F(CameraInstallerTest, BaseValuesAreReadOnceSoResizingNeverCompounds) {
     Velmor::Camera& camera = AddCamera("Main");
     CameraInstaller& installer = AddInstaller(Portrait(), {&camera});
-    Velmor::Screen::SetSize(900, 1950);
+    world.GetScreen().SetSize(900, 1950);
     installer.Process(GameSession::Current());
     installer.Resize();
     installer.Resize();
     EXPECT_NEAR(camera.FieldOfView(), 70.26f, kDegreesTolerance);
 
-    Velmor::Screen::SetSize(1080, 1920);
+    world.GetScreen().SetSize(1080, 1920);
     installer.Resize();
     EXPECT_NEAR(camera.FieldOfView(), 60.0f, kDegreesTolerance)
         << "the authored 60 must come back on its own aspect";
@@ -171,16 +168,16 @@ TEST_F(CameraInstallerTest, FollowsTheWindowAndKeepsTheViewWhileMinimised) {
     installer.Process(GameSession::Current());  // the window has not reported a size yet
     EXPECT_EQ(camera.FieldOfView(), 60.0f);
 
-    Velmor::Screen::SetSize(900, 1950);
+    world.GetScreen().SetSize(900, 1950);
     Frames(1);
     EXPECT_NEAR(camera.FieldOfView(), 70.26f, kDegreesTolerance);
 
-    Velmor::Screen::SetSize(0, 0);
+    world.GetScreen().SetSize(0, 0);
     Frames(1);
     EXPECT_NEAR(camera.FieldOfView(), 70.26f, kDegreesTolerance)
         << "a minimised window keeps the last view";
 
-    Velmor::Screen::SetSize(1200, 1600);
+    world.GetScreen().SetSize(1200, 1600);
     Frames(1);
     EXPECT_NEAR(camera.FieldOfView(), 46.83f, kDegreesTolerance);
 }
@@ -188,9 +185,9 @@ TEST_F(CameraInstallerTest, FollowsTheWindowAndKeepsTheViewWhileMinimised) {
 TEST_F(CameraInstallerTest, AddingARecordedCameraChangesNothingEvenWithAutoResize) {
     Velmor::Camera& camera = AddCamera("Main");
     CameraInstaller& installer = AddInstaller(Portrait(), {&camera});
-    Velmor::Screen::SetSize(900, 1950);
+    world.GetScreen().SetSize(900, 1950);
     installer.Process(GameSession::Current());
-    Velmor::Screen::SetSize(1200, 1600);
+    world.GetScreen().SetSize(1200, 1600);
 
     installer.AddCamera(camera, true);
 
@@ -202,9 +199,9 @@ TEST_F(CameraInstallerTest, AddingANewCameraRecordsItsBaseAndResizesOnRequest) {
     Velmor::Camera& first = AddCamera("Main");
     Velmor::Camera& second = AddCamera("Overlay", 40.0f);
     CameraInstaller& installer = AddInstaller(Portrait(), {&first});
-    Velmor::Screen::SetSize(1080, 1920);
+    world.GetScreen().SetSize(1080, 1920);
     installer.Process(GameSession::Current());
-    Velmor::Screen::SetSize(1200, 1600);
+    world.GetScreen().SetSize(1200, 1600);
 
     installer.AddCamera(second, false);
     EXPECT_EQ(second.FieldOfView(), 40.0f);
@@ -225,7 +222,7 @@ TEST_F(CameraInstallerTest, AllCamerasTakesTheActiveOnesOnly) {
     CameraInstaller::Settings settings = Portrait();
     settings.allCameras = true;
     CameraInstaller& installer = AddInstaller(settings, {});
-    Velmor::Screen::SetSize(900, 1950);
+    world.GetScreen().SetSize(900, 1950);
 
     installer.Process(GameSession::Current());
 
@@ -238,7 +235,7 @@ TEST_F(CameraInstallerTest, SwitchedOffItTouchesNoCamera) {
     CameraInstaller::Settings settings = Portrait();
     settings.scaleFOV = false;
     CameraInstaller& installer = AddInstaller(settings, {&camera});
-    Velmor::Screen::SetSize(900, 1950);
+    world.GetScreen().SetSize(900, 1950);
 
     installer.Process(GameSession::Current());
     installer.Resize();

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {SystemPhase::LateUpdate}},
         PhaseRow{"Everything", &PhaseListTest::Add<AllPhasesProbe>, kEveryPhase},
         PhaseRow{"InterfaceWithoutGameSystem", &PhaseListTest::Add<RawProbe>, kEveryPhase}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 static_assert(OverriddenPhases<IdleProbe>() == 0);
 static_assert(OverriddenPhases<LateDerivedProbe>() == PhaseBit(SystemPhase::LateUpdate));

@@ -194,7 +194,7 @@ TEST_P(PlayerDataFormatDamaged, IsRefusedWithAReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerDataFormatDamaged, ::testing::ValuesIn(DamagedRecords()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct Base64Case {
     const char* name;
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Base64Case{"UrlAlphabet", "QU-_"}, Base64Case{"Blank", "QU JD"},
                       Base64Case{"PaddingInside", "QQ==QUJD"}, Base64Case{"PaddingTooLong", "Q==="},
                       Base64Case{"PaddingThenData", "QQ=B"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Base64, MatchesTheStandardAlphabetWithPadding) {
     auto encode = [](std::string_view text) {

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedText{"RealNumber", "12.5", "12.5"},
         DamagedText{"NumberOutOfRange", "10000000000", "10000000000"},
         DamagedText{"Null", "", "NULL"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ProgressStoreTest, ARecordStoredAsABlobLoadsAsItsText) {
     PlayerData saved;

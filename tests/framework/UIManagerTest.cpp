@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  false},
                       ChangeCase{
                           "UnboundScreen", true, {}, GameStateID::Pause, {"Hud:close"}, false}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChangeCase>& row) { return std::string(row.param.name); });
 
 TEST_F(UIManagerTest, EveryCloseSideActivationComesBeforeAnyOpenSideDeactivation) {
     AddUIManager();

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, StickYawTest,
                                            StickRow{"DownLeft", -1, -1, -135},
                                            StickRow{"DownRight", 1, -1, -225},
                                            StickRow{"UpRight", 1, 1, 45}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Which walk animation a push drives.
 struct AnimationRow {
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnimationRow{"DishCarried", 1, 0, true, false, "MoveCatch"},
                       AnimationRow{"CleaningBeatsGuestsDishAndIngots", 0, 2, true, true,
                                    "MoveClean"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Bellhop::Testing

@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Names, AnimationSetBoolValidateTest,
                                            ValidateCase{"Empty", "", "m_boolName: name the bool"},
                                            ValidateCase{"Misspelt", "Sti",
                                                         "no bool parameter \"Sti\""}),
-                         [](const ::testing::TestParamInfo<ValidateCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ValidateCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 }  // namespace

@@ -111,7 +111,7 @@ const BadGraph kBadGraphs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnimatorBadGraphTest, ::testing::ValuesIn(kBadGraphs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AnimatorTest, SoundGraphValidatesClean) {
     Animator& a =

@@ -9,7 +9,8 @@
 namespace Velmor::Testing {
 namespace {
 
-enum class Action { LoadTestScene, CheckAll, OpenManager };
+// RequireTarget: CheckAll with build index 1 (scenes/b.json) needing a ContentTarget.
+enum class Action { LoadTestScene, CheckAll, OpenManager, RequireTarget };
 
 struct BadContent {
     const char* name;
@@ -35,6 +36,41 @@ std::string Nested(int depth) {
     for (int i = 0; i < depth; ++i)
         text += "]}";
     return R"({"objects": [)" + text + "]}";
+}
+
+// `depth` arrays, one inside the other, around `inner`.
+std::string Brackets(int depth, const std::string& inner = "1") {
+    return std::string(static_cast<std::size_t>(depth), '[') + inner +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+// A template whose objects nest `depth` levels deep.
+std::string NestedTemplate(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name": "D", "children": [)";
+    text += R"({"name": "Leaf"})";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text;
+}
+
+// Templates T0.json ... T9.json, each 20 objects deep with the next one as
+// its innermost object: 200 levels in all.
+std::vector<std::pair<std::string, std::string>> TemplateChain() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 10; ++i) {
+        std::string text;
+        for (int level = 0; level < 20; ++level)
+            text += R"({"name": "D", "children": [)";
+        text += i < 9 ? R"({"template": "templates/T)" + std::to_string(i + 1) + R"(.json"})"
+                      : R"({"name": "Leaf"})";
+        for (int level = 0; level < 20; ++level)
+            text += "]}";
+        files.emplace_back("templates/T" + std::to_string(i) + ".json", text);
+    }
+    files.emplace_back("scenes/test.json", R"({"objects": [{"template": "templates/T0.json"}]})");
+    return files;
 }
 
 // The path of the object `depth` levels below the root of Nested().
@@ -75,12 +111,20 @@ TEST_P(BadContentFiles, AreRefusedWithOneMessageBeforeAnythingRuns) {
             case Action::OpenManager:
                 Manager();
                 break;
+            case Action::RequireTarget:
+                Manager().RequireComponent(1, "ContentTarget", "it starts the test");
+                Manager().CheckAll();
+                break;
         }
         FAIL() << "the broken content was accepted";
     } catch (const ContentError& e) {
         const std::string message = e.what();
         RecordProperty("message", message);
-        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 0) << message;
+        // One line with nothing a terminal acts on, and no value shown whole.
+        EXPECT_TRUE(std::none_of(message.begin(), message.end(),
+                                 [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+            << message;
+        EXPECT_LT(message.size(), 600u) << message;
         EXPECT_EQ(e.File(), row.file) << message;
         EXPECT_EQ(e.ObjectPath(), row.objectPath) << message;
         EXPECT_EQ(e.Field(), row.field) << message;
@@ -297,6 +341,119 @@ INSTANTIATE_TEST_SUITE_P(
                    NestedPath(128),
                    "",
                    "nest deeper than 128"},
+        BadContent{"SceneNestedAHundredThousandDeep",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentTarget", "fields": {"value": )" +
+                           Brackets(100000) + "}}")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "",
+                   "",
+                   "arrays and objects nest deeper than 512 levels at line 1, column"},
+        BadContent{"TemplateNestedThirtyThousandDeep",
+                   {{"templates/Deep.json", NestedTemplate(30000)}},
+                   Action::CheckAll,
+                   "content/templates/Deep.json",
+                   "",
+                   "",
+                   "nest deeper than 512 levels"},
+        BadContent{"BuildListNestedAHundredThousandDeep",
+                   {{"build.json", R"({"scenes": )" + Brackets(100000, "\"scenes/a.json\"") + "}"}},
+                   Action::OpenManager,
+                   "content/build.json",
+                   "",
+                   "",
+                   "nest deeper than 512 levels"},
+        BadContent{"NumberBeyondADouble",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentTarget", "fields": {"value": 1e999}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "",
+                   "objects[0].components[0].fields.value",
+                   "the number \"1e999\" is out of range"},
+        BadContent{"NumberBeyondADoubleInAnArray",
+                   {{"scenes/test.json", R"({"objects": [{"name": "A"}, {"name": "B", "position": [1, -1e999, 0]}]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "",
+                   "objects[1].position[1]",
+                   "the number \"-1e999\" is out of range"},
+        // What the content fuzz target found first against the reader that let
+        // the parser's exception out.
+        BadContent{"NumberBeyondADoubleFoundByTheFuzzer",
+                   {{"scenes/test.json", R"({"name": "Seeds", "objects": [
+  {"name": "Lobby", "position": [1, 0, 2], "rotation": [0, 90, 0], "scale": [1, 1, 1], "active": true,
+   "components": [{"type": "Rigidbody", "enabled": false, "fields": {"mass": 2.5}}],
+   "children": [
+     {"template": "templates/Wall.json", "name": "Hedge",
+      "overrides": [{"component": "MeshRenderer", "Fields": {"material": "Hedge"}},
+             1e999  {"path": "", "active": false}\},
+     {"template": "templates/Player.json",
+      "overrides": [{"path": "MaxLabel", "component": "WorldLabel", "index": 0, "fields": {"text": "FULL"}}]}
+   ]}
+]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "",
+                   "objects[0].children[0].overrides[1]",
+                   "the number \"1e999\" is out of range"},
+        BadContent{"NumberBeyondADoubleInTheBuildList",
+                   {{"build.json", R"({"scenes": ["scenes/a.json"], "x": {"y": [0, 1e400]}})"}},
+                   Action::OpenManager,
+                   "content/build.json",
+                   "",
+                   "x.y[1]",
+                   "the number \"1e400\" is out of range"},
+        BadContent{"ControlCharactersInAName",
+                   {{"scenes/test.json",
+                     R"({"objects": [{"name": "\u001b[2J\u001b[HLobby\nerror: forged", "components": [{"type": "ContentNope\u0007"}]}]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "\x1b[2J\x1b[HLobby\nerror: forged",
+                   "components[0]",
+                   "unknown component type \"ContentNope\x07\""},
+        BadContent{"LongValueIsCut",
+                   {{"scenes/test.json",
+                     Lobby(R"({"type": "ContentTarget", "fields": {"value": ")" +
+                           std::string(100000, 'x') + R"("}})")}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "Lobby",
+                   "ContentTarget.value",
+                   "expected a whole number, not \"xxxx"},
+        BadContent{"LongTemplatePathIsCut",
+                   {{"scenes/test.json",
+                     R"({"objects": [{"template": "templates/)" + std::string(100000, 'y') +
+                         R"(.json"}]})"}},
+                   Action::LoadTestScene,
+                   kScene,
+                   "?",
+                   "template",
+                   "yyy\"... cannot be looked up: File name too long"},
+        BadContent{"GameSceneWithoutItsRequiredComponent",
+                   {},
+                   Action::RequireTarget,
+                   "content/scenes/b.json",
+                   "",
+                   "",
+                   "build index 1 needs an active ContentTarget (it starts the test); this "
+                   "scene has none"},
+        BadContent{"GameSceneWithTheRequiredComponentOnAnInactiveObject",
+                   {{"scenes/b.json",
+                     R"({"objects": [{"name": "Hotel", "active": false, "components": [{"type": "ContentTarget"}]}]})"}},
+                   Action::RequireTarget,
+                   "content/scenes/b.json",
+                   "",
+                   "",
+                   "needs an active ContentTarget"},
+        BadContent{"TemplateChainNestedTooDeep",
+                   TemplateChain(),
+                   Action::LoadTestScene,
+                   "content/templates/T6.json",
+                   "D/D/D/D/D/D/D/D/D",
+                   "",
+                   "nest deeper than 128"},
         BadContent{"TemplateCycle",
                    {{"templates/A.json",
                      R"({"name": "A", "children": [{"template": "templates/B.json"}]})"},
@@ -456,7 +613,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "scenes[1]",
                    "names no file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Velmor::Testing

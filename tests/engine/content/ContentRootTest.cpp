@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LocateCase{"VariableNext", false, "{dir}", "variable"},
                       LocateCase{"EmptyVariableCountsAsUnset", false, "", "fallback"},
                       LocateCase{"FallbackLast", false, std::nullopt, "fallback"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ContentRootLocate, AMissingFolderGivesTheGamesHint) {
     ScratchFolder scratch;

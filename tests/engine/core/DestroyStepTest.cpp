@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         {"Bystander", "BystanderChild", "Dying"},
                         {"Parent"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Starts a routine on a sibling that deactivates their object, stopping this one.
 class NestedHost : public Component {

@@ -233,8 +233,8 @@ TEST_P(CrowdCrossingTest, AgentsCrossingEachOtherArriveWithAvoidanceAndRepeatExa
 INSTANTIATE_TEST_SUITE_P(Qualities, CrowdCrossingTest,
                          ::testing::Values(AvoidanceQuality::None, AvoidanceQuality::Low,
                                            AvoidanceQuality::Medium, AvoidanceQuality::High),
-                         [](const ::testing::TestParamInfo<AvoidanceQuality>& info) {
-                             return EnumNames<AvoidanceQuality>::Get()[static_cast<int>(info.param)].first;
+                         [](const ::testing::TestParamInfo<AvoidanceQuality>& row) {
+                             return EnumNames<AvoidanceQuality>::Get()[static_cast<int>(row.param)].first;
                          });
 
 TEST_F(CrowdTest, ZeroTimeStepChangesNothing) {

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlockerCase{"TallWall", NavMeshBox::FromMinMax({4, 0, 9.5f}, {16, 3, 10.5f})},
         BlockerCase{"LowerThanAStep", NavMeshBox::FromMinMax({4, 0, 9.5f}, {16, 0.3f, 10.5f})},
         BlockerCase{"TurnedWall", NavMeshBox{{10, 1.5f, 10}, {6, 1.5f, 0.5f}, Euler(0, 30, 0)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct FailureCase {
     const char* name;
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     NavMeshBuildError::NoWalkableArea},
         FailureCase{"TooLarge", Floors({Floor(0, 0, 5000, 10)}), {}, NavMeshBuildError::TooLarge}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Velmor

@@ -32,9 +32,9 @@ TEST_F(PersistentBodiesTest, KeptBodiesGoOnTouchingAndMeetTheNextScenesTriggers)
 
     avatar.GetTransform().SetPosition({10, 0, 0});
     Steps(2);
-    const std::vector<std::string> log = Log(avatar);
-    ASSERT_EQ(log.size(), 4u);
-    EXPECT_THAT(std::vector<std::string>(log.begin() + 2, log.end()),
+    const std::vector<std::string> heard = Log(avatar);
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_THAT(std::vector<std::string>(heard.begin() + 2, heard.end()),
                 UnorderedElementsAre("exit Range", "enter NewRoom"))
         << "the kept pair's contact was forgotten, or the new room not met";
     EXPECT_THAT(Log(range), ElementsAre("enter Avatar", "exit Avatar"));

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"NegativeRadius", "CircleCollider", "radius", [](void* f) { *static_cast<float*>(f) = -1.0f; }},
         BadValue{"FlatBox", "BoxCollider", "size", [](void* f) { *static_cast<Vector3*>(f) = {2, 1, 0}; }},
         BadValue{"NaNCenter", "BoxCollider", "center", [](void* f) { *static_cast<Vector3*>(f) = {kNaN, 0, 0}; }}),
-    [](const ::testing::TestParamInfo<BadValue>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadValue>& row) { return std::string(row.param.name); });
 
 TEST_F(RigidbodyTest, NonsenseSetAtRunTimeKeepsTheSimulationSound) {
     GameObject& ball = Object("Ball", {0, 0, 0});

@@ -103,8 +103,8 @@ TEST_F(PhysicsTest, TriggerDestroyedByAnEarlierCallOfTheSameStepIsNotReported) {
     const std::size_t heard = Log(*movers[0]).size() + Log(*movers[1]).size();
     EXPECT_EQ(heard, 2u) << "one enter and its exit, on one mover only";
     for (GameObject* mover : movers) {
-        const Texts log = Log(*mover);
-        EXPECT_TRUE(log.empty() || log == (Texts{"enter Room", "exit Room"})) << mover->Name();
+        const Texts got = Log(*mover);
+        EXPECT_TRUE(got.empty() || got == (Texts{"enter Room", "exit Room"})) << mover->Name();
     }
 }
 

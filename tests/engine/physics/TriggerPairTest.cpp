@@ -120,7 +120,7 @@ TEST_P(TriggerPairTest, EntersOnceWhenShapesMeetAndExitsOnceWhenTheyPart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GamePairs, TriggerPairTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PairCase>& row) { return std::string(row.param.name); });
 
 // Without a Rigidbody on either side the pair never touches: document it.
 TEST_F(PhysicsTest, TwoStaticCollidersNeverTouch) {

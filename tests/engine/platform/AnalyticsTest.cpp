@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                          std::filesystem::create_directory(file);
                      },
                      " is not a regular file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Velmor::Testing

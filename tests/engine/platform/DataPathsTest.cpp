@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataPathsResolve,
                                                     "/tmp/run",
                                                     "/tmp/run/config",
                                                     "/tmp/run/state"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DataPaths, TheGameNamesItsOwnFolders) {
     DataPaths paths = DataPaths::Resolve("othergame", std::nullopt, [](const std::string& name) {
@@ -121,12 +121,6 @@ TEST(DataPaths, ARelativeDataDirIsMadeAbsolute) {
     EXPECT_EQ(paths.DataFolder, std::filesystem::current_path() / "saves");
 }
 
-mode_t ModeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
 TEST(DataPaths, CreatesMissingFoldersPrivateAndLeavesExistingOnesAlone) {
     ScratchFolder scratch;
     std::filesystem::permissions(scratch.Path(), std::filesystem::perms(0755));
@@ -137,9 +131,9 @@ TEST(DataPaths, CreatesMissingFoldersPrivateAndLeavesExistingOnesAlone) {
     for (const auto& folder :
          {scratch / "a", scratch / "a/b", paths.ConfigFolder, paths.StateFolder}) {
         EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
-        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
+        EXPECT_EQ(ScratchFolder::ModeOf(folder), 0700u) << folder;
     }
-    EXPECT_EQ(ModeOf(scratch.Path()), 0755u)
+    EXPECT_EQ(ScratchFolder::ModeOf(scratch.Path()), 0755u)
         << "an existing folder's mode is the player's business";
     paths.CreateFolders();
 }
@@ -198,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataPathsLinkedFolder,
                          ::testing::Values(LinkedFolder{"AppFolderUnderXdg", true, "bellhop"},
                                            LinkedFolder{"ConfigUnderDataDir", false, "config"},
                                            LinkedFolder{"StateUnderDataDir", false, "state"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DataPaths, TheChosenRootMayBeALink) {
     ScratchFolder scratch;
@@ -218,6 +212,6 @@ TEST(DataPaths, ASharedFolderIsNamedOnceAndKeepsItsMode) {
         scratch.Path(), [](const std::string&) { return std::optional<std::string>(); });
     paths.CreateFolders();
     EXPECT_EQ(paths.FoldersOthersCanWrite(), std::vector<std::filesystem::path>{scratch.Path()});
-    EXPECT_EQ(ModeOf(scratch.Path()), 01777u) << "a shared folder must stay shared";
-    EXPECT_EQ(ModeOf(paths.StateFolder), 0700u);
+    EXPECT_EQ(ScratchFolder::ModeOf(scratch.Path()), 01777u) << "a shared folder must stay shared";
+    EXPECT_EQ(ScratchFolder::ModeOf(paths.StateFolder), 0700u);
 }

@@ -10,12 +10,6 @@
 
 namespace {
 
-mode_t ModeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    lstat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
 TEST(LogFile, KeepsEveryLineAndRotatesPrivateFilesPastTheirSize) {
     ScratchFolder folder;
     ScratchFolder outside;
@@ -34,7 +28,7 @@ TEST(LogFile, KeepsEveryLineAndRotatesPrivateFilesPastTheirSize) {
     std::size_t total = 0;
     for (int i = 0; i <= Velmor::LogFile::kKeptFiles; ++i) {
         const std::filesystem::path part = Velmor::LogFile::Older(file, i);
-        ASSERT_EQ(ModeOf(part), 0600u) << part;
+        ASSERT_EQ(ScratchFolder::ModeOf(part), 0600u) << part;
         EXPECT_LE(std::filesystem::file_size(part), Velmor::LogFile::kMaxBytes) << part;
         total += std::filesystem::file_size(part);
     }

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, JoystickTest,
                                            StickCase{"Beyond", 3.0f, -7.0f, 1.0f, -1.0f},
                                            StickCase{"NotANumber", kNaN, 0.5f, 0.0f, 0.5f},
                                            StickCase{"Infinite", kInf, -kInf, 0.0f, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(JoystickReleaseTest, ReleaseCentresTheStick) {
     Joystick stick;

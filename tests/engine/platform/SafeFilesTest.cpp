@@ -10,12 +10,6 @@
 
 namespace {
 
-mode_t ModeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    lstat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
 // Sets the umask for a scope: files must come out 0600 whatever it is.
 class Umask {
 public:
@@ -85,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Planted{"FolderReplaced", Folder, Replace, "is not a regular file"},
                       // A FIFO would stall the writer until someone read it.
                       Planted{"FifoOpenedToAppend", Fifo, Append, "is not a regular file"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SafeFiles, FilesAreCreatedOwnerOnlyWhateverTheUmask) {
     Umask open(0);
@@ -94,7 +88,7 @@ TEST(SafeFiles, FilesAreCreatedOwnerOnlyWhateverTheUmask) {
     Velmor::ReplaceFile(folder / "replaced", "text");
     const std::filesystem::path kept = Velmor::WriteNewFile(folder.Path(), "kept", ".txt", "x");
     for (const auto& file : {folder / "opened", folder / "replaced", kept})
-        EXPECT_EQ(ModeOf(file), 0600u) << file;
+        EXPECT_EQ(ScratchFolder::ModeOf(file), 0600u) << file;
 }
 
 TEST(SafeFiles, ReplaceSwapsTheWholeFileAndLeavesNothingBeside) {
@@ -103,7 +97,7 @@ TEST(SafeFiles, ReplaceSwapsTheWholeFileAndLeavesNothingBeside) {
     std::filesystem::permissions(folder / "imgui.ini", std::filesystem::perms(0644));
     Velmor::ReplaceFile(folder / "imgui.ini", "new");
     EXPECT_EQ(Velmor::ReadFileNoFollow(folder / "imgui.ini"), "new");
-    EXPECT_EQ(ModeOf(folder / "imgui.ini"), 0600u) << "a file an older build left 0644";
+    EXPECT_EQ(ScratchFolder::ModeOf(folder / "imgui.ini"), 0600u) << "a file an older build left 0644";
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"imgui.ini"});
     EXPECT_EQ(Velmor::ReadFileNoFollow(folder / "missing"), std::nullopt);
 }

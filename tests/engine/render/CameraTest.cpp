@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "tests/engine/core/CoreFixture.h"
 
 namespace Velmor {
@@ -72,14 +72,14 @@ TEST_F(CameraTest, MainIsTheFirstActiveEnabledCamera) {
 }
 
 TEST(ScreenTest, AspectIsZeroWithoutASurface) {
-    Screen::SetSize(1080, 1920);
-    EXPECT_FLOAT_EQ(Screen::Aspect(), 0.5625f);
-    Screen::SetSize(800, 0);
-    EXPECT_EQ(Screen::Aspect(), 0.0f) << "a minimised window must not divide by zero";
-    Screen::SetSize(-5, 10);
-    EXPECT_EQ(Screen::Width(), 0);
-    Screen::Reset();
-    EXPECT_EQ(Screen::Height(), 0);
+    Screen screen;
+    EXPECT_EQ(screen.Aspect(), 0.0f) << "nothing shown yet";
+    screen.SetSize(1080, 1920);
+    EXPECT_FLOAT_EQ(screen.Aspect(), 0.5625f);
+    screen.SetSize(800, 0);
+    EXPECT_EQ(screen.Aspect(), 0.0f) << "a minimised window must not divide by zero";
+    screen.SetSize(-5, 10);
+    EXPECT_EQ(screen.Width(), 0);
 }
 
 }  // namespace

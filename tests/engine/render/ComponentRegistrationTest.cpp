@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "gauge", "fillAmount", "fillColor", "fillBackColor", "gaugeSize",
                     "emptyFillColor", "screenOffset", "bubble", "iconColor", "rimColor"}},
         Registered{"ModelVariant", {"set", "index"}}),
-    [](const auto& info) { return std::string(info.param.type); });
+    [](const auto& row) { return std::string(row.param.type); });
 
 TEST(RenderEnumNamesTest, EnumsReadByName) {
     auto names = [](const char* type, const char* field) {

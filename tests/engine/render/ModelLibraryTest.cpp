@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadModel{"NonFinite",
                  R"({"models": {"M": {"parts": [{"primitive": "Box", "offset": [1e39, 0, 0]}]}}})",
                  "finite"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct ColorCase {
     const char* name;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorCase{"NoHash", "ff0080", false, {}},
                       ColorCase{"Short", "#fff", false, {}},
                       ColorCase{"NotHex", "#gg0000", false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ModelLibraryTest, FolderSharesMaterialsAcrossFiles) {
     ScratchFolder folder;

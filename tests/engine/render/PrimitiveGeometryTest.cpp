@@ -62,7 +62,7 @@ TEST_P(MeshKindTest, IsItsOwnMirrorImageAcrossX) {
 INSTANTIATE_TEST_SUITE_P(AllMeshes, MeshKindTest,
                          ::testing::Values(MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere,
                                            MeshKind::Plane, MeshKind::Cone, MeshKind::Dome),
-                         [](const auto& info) { return MeshName(info.param); });
+                         [](const auto& row) { return MeshName(row.param); });
 
 TEST(PrimitiveShapeTest, CapsuleKeepsRoundEndsWhenStretched) {
     PrimitiveShape shape = PrimitiveShape::Of(PrimitiveKind::Capsule, Vector3(0.5f, 2.0f, 0.5f));

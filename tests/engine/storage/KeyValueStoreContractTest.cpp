@@ -28,7 +28,7 @@ template <class Maker>
 class KeyValueStoreContract : public ::testing::Test {
 protected:
     Maker maker;
-    std::unique_ptr<KeyValueStore> store = maker.Make();
+    std::unique_ptr<KeyValueStore> made = maker.Make();
 };
 
 using Makers = ::testing::Types<MemoryStoreMaker, SqliteStoreMaker>;
@@ -42,7 +42,7 @@ public:
 TYPED_TEST_SUITE(KeyValueStoreContract, Makers, MakerNames);
 
 TYPED_TEST(KeyValueStoreContract, MissingKeysAndOtherKindsReadAsTheFallback) {
-    KeyValueStore& store = *this->store;
+    KeyValueStore& store = *this->made;
     EXPECT_EQ(store.GetInt("Money", 7), 7);
     EXPECT_EQ(store.GetString("saveKey", "none"), "none");
     EXPECT_FALSE(store.HasKey("Money"));
@@ -56,7 +56,7 @@ TYPED_TEST(KeyValueStoreContract, MissingKeysAndOtherKindsReadAsTheFallback) {
 }
 
 TYPED_TEST(KeyValueStoreContract, ValuesReadBackExactly) {
-    KeyValueStore& store = *this->store;
+    KeyValueStore& store = *this->made;
     store.SetInt("Money", -2147483647 - 1);
     store.SetInt("StackDone", -1);
     std::string awkward("nul\0byte, 'quote'; DROP TABLE entries; --", 41);
@@ -74,7 +74,7 @@ TYPED_TEST(KeyValueStoreContract, ValuesReadBackExactly) {
 }
 
 TYPED_TEST(KeyValueStoreContract, ReplacingChangesTheKind) {
-    KeyValueStore& store = *this->store;
+    KeyValueStore& store = *this->made;
     store.SetInt("k", 5);
     store.Commit();
     store.SetString("k", "five");
@@ -85,7 +85,7 @@ TYPED_TEST(KeyValueStoreContract, ReplacingChangesTheKind) {
 }
 
 TYPED_TEST(KeyValueStoreContract, KeysAreListedInAscendingOrderAfterDeletes) {
-    KeyValueStore& store = *this->store;
+    KeyValueStore& store = *this->made;
     for (const char* key : {"b", "a", "PART_2", "c", "Money"}) {
         store.SetInt(key, 1);
     }
@@ -99,7 +99,7 @@ TYPED_TEST(KeyValueStoreContract, KeysAreListedInAscendingOrderAfterDeletes) {
 }
 
 TYPED_TEST(KeyValueStoreContract, DeleteAllThenWriteKeepsOnlyTheNewWrites) {
-    KeyValueStore& store = *this->store;
+    KeyValueStore& store = *this->made;
     store.SetInt("Money", 10);
     store.SetInt("RoomsCount", 2);
     store.Commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +52,12 @@ public:
     }
     static void Write(const std::filesystem::path& file, const std::string& contents) {
         std::ofstream(file, std::ios::binary) << contents;
+    }
+    // The permission bits of `path` itself (a link's own, not its target's).
+    static mode_t ModeOf(const std::filesystem::path& path) {
+        struct stat info {};
+        lstat(path.c_str(), &info);
+        return info.st_mode & 07777;
     }
 
 private:

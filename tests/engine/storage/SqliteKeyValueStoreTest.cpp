@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SqliteKeyValueStorePlantedLink,
                          ::testing::Values(PlantedLink{"Database", "progress.db"},
                                            PlantedLink{"WriteAheadLog", "progress.db-wal"},
                                            PlantedLink{"SharedMemoryIndex", "progress.db-shm"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A file with our stamp whose table is not the one we make.
 struct BrokenTable {
@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "CREATE TABLE entries(key TEXT PRIMARY KEY, value, extra);"},
                       BrokenTable{"EntriesWithoutAPrimaryKey",
                                   "CREATE TABLE entries(key, value);"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A committed value that the read asking for it cannot use.
 struct UnreadableValue {
@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       std::string(300, 'y')},
                       UnreadableValue{"NumberWhereTextBelongs", "5", true,
                                       "the number 5 where text belongs", "5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SqliteKeyValueStoreTest, AStoreThatCannotBeWrittenIsRefusedAtStart) {
     Open()->Commit();

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{
             "Stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {120, 60}, {480, 240}},
         RectCase{"TopStrip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 40}, {100, 50}, {500, 130}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(UICanvasTest, ScalesWithTheScreenByTheChosenSide) {
     MemoryKeyValueStore store;

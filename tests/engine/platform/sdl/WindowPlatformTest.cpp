@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"Huge", 1e30f, 0xFFFF}, LevelCase{"Negative", -0.2f, 0},
                       LevelCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0},
                       LevelCase{"Infinite", std::numeric_limits<float>::infinity(), 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RumblePatternTest, EveryKindRumblesBriefly) {
     for (int k = 0; k <= static_cast<int>(HapticKind::SoftImpact); ++k) {
