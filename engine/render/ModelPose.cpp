@@ -90,11 +90,11 @@ void ModelPose::Advance(const Model& model, const std::array<bool, Model::kPoseC
     }
     float cycling = Weight(Model::Pose::Walk) + Weight(Model::Pose::Dance) +
                     Weight(Model::Pose::Eat) + Weight(Model::Pose::Silly);
-    if (cycling > 0.0f) {
+    // The cycle holds while nothing moves to it (every swing scales with a
+    // weight, so a figure at rest stands still); a queue that starts walking
+    // together then does not step in lockstep.
+    if (cycling > 0.0f)
         _walkPhase = std::fmod(_walkPhase + model.walkCyclesPerSecond * deltaSeconds, 1.0f);
-    } else {
-        _walkPhase = 0.0f;
-    }
 }
 
 void ModelPose::Snap(const std::array<bool, Model::kPoseCount>& wanted) {

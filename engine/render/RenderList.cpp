@@ -138,6 +138,10 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
                 *model, renderer->GetGameObject().GetComponentInParent<Animator>());
             if (!renderer->PoseStarted()) {
                 pose.Snap(wanted);
+                // Each figure starts at its own point of the cycle, so a crowd does not march.
+                pose.SetWalkPhase(
+                    static_cast<float>(ModelVariant::KeyOf(0, renderer->InstanceId()) >> 8) /
+                    16777216.0f);
                 renderer->SetPoseStarted();
             }
             pose.Advance(*model, wanted, poseDeltaSeconds);
