@@ -1,7 +1,7 @@
 """Guest rooms: the room templates (one per door side) and their placed instances."""
 
 from hotel_pieces import cell_walls, trigger_box
-from hotel_plan import DOOR, FLOOR_TOP, WALL_T
+from hotel_plan import DOOR, FLOOR_TOP, WALL_H, WALL_T
 from hotel_prices import PRICES, price_tag
 from scene_json import comp, label, mesh, node
 
@@ -115,7 +115,15 @@ def room_template(name, door, depth, width, offset=(0, 0, 0)):
         _guestStayRotation=[0, yaw(-90), 0],
     )
     collider = trigger_box([4, 1, 4], center=[ox, 0, oz] if (ox or oz) else None)
-    return node(root, components=[collider, livingroom], children=children)
+    # The state lamp stands on the wall beside the door: a renderer on the room's own object,
+    # so the room gains no child.
+    jamb = door_centre + DOOR / 2 + 0.45
+    lamp_at = {"W": (x0 + WALL_T / 2, jamb - door_centre + oz), "E": (x1 - WALL_T / 2, jamb - door_centre + oz),
+               "S": (jamb - door_centre + ox, z0 + WALL_T / 2), "N": (jamb - door_centre + ox, z1 - WALL_T / 2)}[door]
+    lamp = mesh(model="DoorLamp", offset=[lamp_at[0], WALL_H, lamp_at[1]])
+    state_lamp = comp("RoomLamp", _room={"path": root, "component": "LivingRoom"},
+                      _lamp={"path": root, "component": "MeshRenderer"})
+    return node(root, components=[collider, livingroom, lamp, state_lamp], children=children)
 
 
 def room_instance(obj_name, template, room_id, position):

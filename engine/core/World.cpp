@@ -13,7 +13,8 @@ namespace Velmor {
 
 static World* gCurrent = nullptr;
 
-World::World(KeyValueStore& store, std::uint32_t seed) : _store(&store), _random(seed) {
+World::World(KeyValueStore& store, std::uint32_t seed)
+    : _store(&store), _random(seed), _seed(seed) {
     _previous = gCurrent;
     gCurrent = this;
     _persistent = std::make_unique<Scene>(*this, "DontDestroyOnLoad");

@@ -78,6 +78,8 @@ public:
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
     Random& GetRandom() { return _random; }
+    // The seed the World was made with (a look derived from it repeats with the run).
+    std::uint32_t Seed() const { return _seed; }
     Screen& GetScreen() { return _screen; }
     const Screen& GetScreen() const { return _screen; }
     KeyValueStore& Store() { return *_store; }
@@ -204,6 +206,7 @@ private:
     KeyValueStore* _store;
     Time _time;
     Random _random;
+    std::uint32_t _seed = 0;
     Screen _screen;
     std::shared_ptr<Platform> _platform;
     TweenManager _tweens;

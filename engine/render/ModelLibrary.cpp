@@ -27,11 +27,20 @@ struct PoseName {
     const char* name;
     Model::Pose pose;
 };
-constexpr PoseName kPoses[] = {{"walk", Model::Pose::Walk},
-                               {"carry", Model::Pose::Carry},
-                               {"sit", Model::Pose::Sit},
-                               {"lay", Model::Pose::Lay},
-                               {"dance", Model::Pose::Dance}};
+constexpr PoseName kPoses[] = {
+    {"walk", Model::Pose::Walk}, {"carry", Model::Pose::Carry}, {"sit", Model::Pose::Sit},
+    {"lay", Model::Pose::Lay},   {"dance", Model::Pose::Dance}, {"held", Model::Pose::Held},
+    {"eat", Model::Pose::Eat},   {"squat", Model::Pose::Squat}, {"silly", Model::Pose::Silly}};
+constexpr const char* kPoseList = "walk, carry, sit, lay, dance, held, eat, squat or silly";
+struct TintName {
+    const char* name;
+    Model::Tint tint;
+};
+constexpr TintName kTints[] = {{"Own", Model::Tint::Own},
+                               {"Main", Model::Tint::Main},
+                               {"Hair", Model::Tint::Hair},
+                               {"Skin", Model::Tint::Skin},
+                               {"Legs", Model::Tint::Legs}};
 
 class Reader {
 public:
@@ -88,7 +97,7 @@ public:
             Fail(where, "a part is an object with at least \"primitive\"");
         static const std::vector<std::string> kKeys{"name",     "primitive", "offset", "size",
                                                     "rotation", "material",  "color",  "tinted",
-                                                    "role",     "pivot"};
+                                                    "tint",     "glow",      "role",   "pivot"};
         CheckKeys(json, kKeys, where);
         Model::Part part;
         if (json.contains("name"))
@@ -125,7 +134,23 @@ public:
         if (json.contains("tinted")) {
             if (!json["tinted"].is_boolean())
                 Fail(where + ".tinted", "expected true or false");
-            part.tinted = json["tinted"].get<bool>();
+            if (json["tinted"].get<bool>())
+                part.tint = Model::Tint::Main;
+        }
+        if (json.contains("tint")) {
+            if (json.contains("tinted"))
+                Fail(where, "give \"tint\" or \"tinted\", not both");
+            std::string tint = ReadString(json["tint"], where + ".tint");
+            auto it = std::find_if(std::begin(kTints), std::end(kTints),
+                                   [&](const TintName& t) { return tint == t.name; });
+            if (it == std::end(kTints))
+                Fail(where + ".tint", "\"" + tint + "\" is not Own, Main, Hair, Skin or Legs");
+            part.tint = it->tint;
+        }
+        if (json.contains("glow")) {
+            if (!json["glow"].is_boolean())
+                Fail(where + ".glow", "expected true or false");
+            part.glow = json["glow"].get<bool>();
         }
         if (json.contains("role")) {
             std::string role = ReadString(json["role"], where + ".role");
@@ -147,7 +172,9 @@ public:
         std::string where = "model \"" + name + "\"";
         if (!json.is_object())
             Fail(where, "a model is an object with \"parts\"");
-        CheckKeys(json, {"parts", "poses", "walkCyclesPerSecond", "bobHeight", "sitDrop"}, where);
+        CheckKeys(json,
+                  {"parts", "poses", "walkCyclesPerSecond", "bobHeight", "sitDrop", "middleHeight"},
+                  where);
         Model model;
         model.name = name;
         if (!json.contains("parts") || !json["parts"].is_array() || json["parts"].empty()) {
@@ -166,8 +193,7 @@ public:
                 auto it = std::find_if(std::begin(kPoses), std::end(kPoses),
                                        [&, &poseName = poseName](const PoseName& p) { return poseName == p.name; });
                 if (it == std::end(kPoses))
-                    Fail(where + ".poses",
-                         "\"" + poseName + "\" is not walk, carry, sit, lay or dance");
+                    Fail(where + ".poses", "\"" + poseName + "\" is not " + kPoseList);
                 if (!names.is_array())
                     Fail(where + ".poses." + poseName,
                          "expected a list of parameter or state names");
@@ -186,7 +212,48 @@ public:
             model.bobHeight = ReadNumber(json["bobHeight"], where + ".bobHeight", 0.0f, 10.0f);
         if (json.contains("sitDrop"))
             model.sitDrop = ReadNumber(json["sitDrop"], where + ".sitDrop", 0.0f, 10.0f);
+        if (json.contains("middleHeight")) {
+            model.middleHeight =
+                ReadNumber(json["middleHeight"], where + ".middleHeight", 0.0f, 10.0f);
+        }
         return model;
+    }
+
+    ModelVariantSet ReadVariants(const std::string& name, const Json& json,
+                                 const std::map<std::string, Color, std::less<>>& materials) const {
+        std::string where = "variants \"" + name + "\"";
+        if (!json.is_object())
+            Fail(where, "expected {\"models\": [names], \"Main\": [colours], ...}");
+        CheckKeys(json, {"models", "Main", "Hair", "Skin", "Legs"}, where);
+        ModelVariantSet set;
+        set.name = name;
+        if (json.contains("models")) {
+            if (!json["models"].is_array())
+                Fail(where + ".models", "expected a list of model names");
+            for (const Json& m : json["models"])
+                set.models.push_back(ReadString(m, where + ".models"));
+        }
+        for (const TintName& slot : kTints) {
+            if (slot.tint == Model::Tint::Own || !json.contains(slot.name))
+                continue;
+            const Json& list = json[slot.name];
+            std::string at = where + "." + slot.name;
+            if (!list.is_array())
+                Fail(at, "expected a list of material names or colours");
+            auto& colours = set.tints[static_cast<int>(slot.tint)];
+            for (const Json& c : list) {
+                if (c.is_string() && !c.get<std::string>().starts_with("#")) {
+                    auto found = materials.find(c.get<std::string>());
+                    if (found == materials.end())
+                        Fail(at, "no material \"" + c.get<std::string>() +
+                                     "\" in any model file's \"materials\"");
+                    colours.push_back(found->second);
+                } else {
+                    colours.push_back(ReadColor(c, at));
+                }
+            }
+        }
+        return set;
     }
 
     std::string ReadString(const Json& value, const std::string& where) const {
@@ -230,9 +297,10 @@ int HexDigit(char c) {
 // `loaded`; its materials are added to `materials`, which its parts may use.
 std::vector<Model> ReadDocument(const Json& json, const std::string& origin,
                                 std::map<std::string, Color, std::less<>>& materials,
-                                const std::map<std::string, Model, std::less<>>& loaded) {
+                                const std::map<std::string, Model, std::less<>>& loaded,
+                                std::vector<ModelVariantSet>& variants) {
     Reader reader(origin);
-    reader.CheckKeys(json, {"materials", "models"}, "file");
+    reader.CheckKeys(json, {"materials", "models", "variants"}, "file");
     if (json.contains("materials")) {
         if (!json["materials"].is_object())
             reader.Fail("materials", "expected {\"Name\": COLOUR, ...}");
@@ -249,6 +317,12 @@ std::vector<Model> ReadDocument(const Json& json, const std::string& origin,
                 reader.Fail("model \"" + name + "\"", "a model of this name was loaded already");
             models.push_back(reader.ReadModel(name, value, materials));
         }
+    }
+    if (json.contains("variants")) {
+        if (!json["variants"].is_object())
+            reader.Fail("variants", "expected {\"Name\": {\"models\": [...]}, ...}");
+        for (const auto& [name, value] : json["variants"].items())
+            variants.push_back(reader.ReadVariants(name, value, materials));
     }
     return models;
 }
@@ -313,11 +387,19 @@ void ModelLibrary::LoadFolder(const std::filesystem::path& folder) {
         }
         json.erase("materials");
     }
+    std::vector<std::pair<std::string, ModelVariantSet>> variants;
     for (const auto& [origin, json] : documents) {
-        std::vector<Model> models = ReadDocument(json, origin, merged._materials, merged._models);
+        std::vector<ModelVariantSet> sets;
+        std::vector<Model> models =
+            ReadDocument(json, origin, merged._materials, merged._models, sets);
         for (auto& m : models)
             merged.Add(std::move(m));
+        for (auto& set : sets)
+            variants.emplace_back(origin, std::move(set));
     }
+    // Sets may name models of any file, so they are checked once all are in.
+    for (auto& [origin, set] : variants)
+        merged.AddVariants(std::move(set), origin);
     *this = std::move(merged);
 }
 
@@ -326,15 +408,38 @@ void ModelLibrary::LoadText(std::string_view jsonText, const std::string& origin
     if (json.is_discarded() || !json.is_object())
         throw ModelFileError(origin + ": not a JSON object; fix the syntax");
     auto materials = _materials;
-    std::vector<Model> models = ReadDocument(json, origin, materials, _models);
-    _materials = std::move(materials);
+    std::vector<ModelVariantSet> sets;
+    std::vector<Model> models = ReadDocument(json, origin, materials, _models, sets);
+    ModelLibrary merged = *this;
+    merged._materials = std::move(materials);
     for (auto& m : models)
-        Add(std::move(m));
+        merged.Add(std::move(m));
+    for (auto& set : sets)
+        merged.AddVariants(std::move(set), origin);
+    *this = std::move(merged);
 }
 
 void ModelLibrary::Add(Model model) {
     std::string name = model.name;
     _models.insert_or_assign(std::move(name), std::move(model));
+}
+
+void ModelLibrary::AddVariants(ModelVariantSet set, const std::string& origin) {
+    std::string where = origin + ": variants \"" + set.name + "\"";
+    if (_variants.count(set.name))
+        throw ModelFileError(where + ": a variant set of this name was loaded already");
+    for (const std::string& model : set.models) {
+        if (!Find(model))
+            throw ModelFileError(where + ".models: no model \"" + model +
+                                 "\" in the model files; add it or drop it from the list");
+    }
+    std::string name = set.name;
+    _variants.insert_or_assign(std::move(name), std::move(set));
+}
+
+const ModelVariantSet* ModelLibrary::FindVariants(std::string_view name) const {
+    auto it = _variants.find(name);
+    return it == _variants.end() ? nullptr : &it->second;
 }
 
 const Model* ModelLibrary::Find(std::string_view name) const {

@@ -21,13 +21,19 @@ public:
 // The models and named materials of the content folder. A model file is
 //   {"materials": {"Skin": "#f2c6a0", ...},
 //    "models": {"Avatar": {"parts": [PART...], "poses": {"walk": ["Move"], ...},
-//                          "walkCyclesPerSecond": 2, "bobHeight": 0.06, "sitDrop": 0.35}}}
+//                          "walkCyclesPerSecond": 2, "bobHeight": 0.06, "sitDrop": 0.35,
+//                          "middleHeight": 0.9}}}
 // PART = {"name", "primitive" (Box|Cylinder|Sphere|Capsule|Plane|Cone),
 //         "offset" [x,y,z], "size" [x,y,z], "rotation" [x,y,z] (Euler degrees),
-//         "material" NAME or "color" COLOUR, "tinted" bool,
+//         "material" NAME or "color" COLOUR, "tinted" bool (the same as
+//         "tint": "Main"), "tint" (Own|Main|Hair|Skin|Legs, see Model::Tint),
+//         "glow" bool,
 //         "role" (Body|Head|ArmLeft|ArmRight|LegLeft|LegRight), "pivot" [x,y,z]}.
 // COLOUR is "#rrggbb", "#rrggbbaa" or [r,g,b(,a)] in 0..1. Materials of every
-// file form one palette. Names are unique across files.
+// file form one palette. Names are unique across files. A file may also hold
+//   "variants": {"Guests": {"models": [NAME...], "Main": [MATERIAL or COLOUR...],
+//                           "Hair": [...], "Skin": [...], "Legs": [...]}}
+// (see ModelVariantSet); the models it names may live in any file.
 class ModelLibrary {
 public:
     // Reads every *.json in `folder` (sorted by name). Throws ModelFileError on
@@ -37,7 +43,11 @@ public:
     void LoadText(std::string_view jsonText, const std::string& origin);
     void Add(Model model);
 
+    // Throws ModelFileError (naming `origin`) for a taken name or an unknown model.
+    void AddVariants(ModelVariantSet set, const std::string& origin);
+
     const Model* Find(std::string_view name) const;
+    const ModelVariantSet* FindVariants(std::string_view name) const;
     const Color* FindMaterial(std::string_view name) const;
     void SetMaterial(std::string name, const Color& color) { _materials[std::move(name)] = color; }
     size_t ModelCount() const { return _models.size(); }
@@ -53,6 +63,7 @@ public:
 private:
     std::map<std::string, Model, std::less<>> _models;
     std::map<std::string, Color, std::less<>> _materials;
+    std::map<std::string, ModelVariantSet, std::less<>> _variants;
 };
 
 }  // namespace Velmor

@@ -31,7 +31,8 @@ public:
     void Snap(const std::array<bool, Model::kPoseCount>& wanted);
 
     float Weight(Model::Pose pose) const { return _weights[static_cast<int>(pose)]; }
-    // Walk cycle in turns (one left and one right step per turn).
+    // Walk cycle in turns (one left and one right step per turn); it runs
+    // while the model walks, dances or eats and holds otherwise.
     float WalkPhase() const { return _walkPhase; }
     void SetWalkPhase(float turns) { _walkPhase = turns; }
 

@@ -25,7 +25,9 @@ int PresetCount(ParticlePreset preset) {
         case ParticlePreset::Poof:
             return 12;
         case ParticlePreset::Smile:
-            return 1;
+            return 7;
+        case ParticlePreset::Sad:
+            return 4;
     }
     return 1;
 }
@@ -85,10 +87,10 @@ void ParticleEmitter::Burst() {
     int count = _count > 0 ? _count : PresetCount(_preset);
     Vector3 origin = GetTransform().Position();
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < kMaxParticles; ++i)
-        Spawn(origin);
+        Spawn(origin, i);
 }
 
-void ParticleEmitter::Spawn(const Vector3& origin) {
+void ParticleEmitter::Spawn(const Vector3& origin, int index) {
     const float s = std::isfinite(_scale) && _scale > 0.0f ? _scale : 1.0f;
     Particle p{};
     p.position = origin;
@@ -132,14 +134,46 @@ void ParticleEmitter::Spawn(const Vector3& origin) {
             break;
         }
         case ParticlePreset::Smile: {
-            p.shape = Shape::Smiley;
-            p.color = Color(1.0f, 0.86f, 0.25f, 1.0f);
             p.position += Vector3(0.0f, 2.2f * s, 0.0f);
-            p.velocity = Vector3(0.0f, 0.9f * s, 0.0f);
-            p.size = 0.6f * s;
-            p.lifetime = 1.3f;
-            p.angle = 0.0f;
-            p.drag = 0.5f;
+            if (index == 0) {
+                p.shape = Shape::Smiley;
+                p.color = Color(1.0f, 0.86f, 0.25f, 1.0f);
+                p.velocity = Vector3(0.0f, 0.9f * s, 0.0f);
+                p.size = 0.75f * s;
+                p.growth = 0.15f * s;
+                p.lifetime = 1.5f;
+                p.angle = 0.0f;
+                p.drag = 0.5f;
+            } else {
+                p.shape = Shape::Circle;
+                p.color = Color(1.0f, 0.95f, 0.55f, 1.0f);
+                p.velocity = Launch(out, 1.2f, 2.0f, 0.8f, 1.8f, s);
+                p.size = Roll(0.08f, 0.14f) * s;
+                p.lifetime = Roll(0.6f, 0.9f);
+                p.drag = 0.2f;
+            }
+            break;
+        }
+        case ParticlePreset::Sad: {
+            p.position += Vector3(0.0f, 2.2f * s, 0.0f);
+            if (index == 0) {
+                p.shape = Shape::Frown;
+                p.color = Color(0.55f, 0.68f, 0.92f, 1.0f);
+                p.velocity = Vector3(0.0f, 0.35f * s, 0.0f);
+                p.size = 0.75f * s;
+                p.lifetime = 1.6f;
+                p.angle = 0.0f;
+                p.drag = 0.4f;
+            } else {
+                p.shape = Shape::Circle;
+                p.color = Color(0.35f, 0.55f, 0.95f, 0.9f);
+                p.position += out * 0.3f * s;
+                p.velocity = Vector3(0.0f, Roll(-0.2f, 0.2f), 0.0f) * s;
+                p.size = Roll(0.07f, 0.1f) * s;
+                p.lifetime = Roll(0.8f, 1.1f);
+                p.gravity = 3.0f * s;
+                p.drag = 0.6f;
+            }
             break;
         }
     }

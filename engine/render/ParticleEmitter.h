@@ -16,7 +16,7 @@ namespace Velmor {
 // so effects do not change a seeded run.
 class ParticleEmitter final : public Component {
 public:
-    enum class Shape { Square, Circle, Coin, Note, Smiley };
+    enum class Shape { Square, Circle, Coin, Note, Smiley, Frown };
     struct Particle {
         Vector3 position;
         Vector3 velocity;
@@ -55,7 +55,8 @@ public:
 
 private:
     void Burst();
-    void Spawn(const Vector3& origin);
+    // `index` is the particle's place in its burst (a face leads its sparkles).
+    void Spawn(const Vector3& origin, int index);
     float Roll(float low, float high);
     // Outward along `out` at a rolled speed plus a rolled rise, times `scale`.
     Vector3 Launch(const Vector3& out, float outLow, float outHigh, float upLow, float upHigh,

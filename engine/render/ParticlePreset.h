@@ -10,13 +10,14 @@ namespace Velmor {
 
 // The effects the game plays: Money (coins and notes springing up, a payment),
 // Confetti (a burst of coloured paper, a purchase), Poof (a puff of dust, a
-// vanishing), Smile (a happy face rising, a pleased guest).
-enum class ParticlePreset { Money, Confetti, Poof, Smile };
+// vanishing), Smile (a happy face rising amid sparkles, a pleased guest), Sad
+// (a glum blue face sinking with falling drops, a disappointed guest).
+enum class ParticlePreset { Money, Confetti, Poof, Smile, Sad };
 
 template <>
 struct EnumNames<ParticlePreset> {
     static std::vector<std::pair<std::string, int>> Get() {
-        return {{"Money", 0}, {"Confetti", 1}, {"Poof", 2}, {"Smile", 3}};
+        return {{"Money", 0}, {"Confetti", 1}, {"Poof", 2}, {"Smile", 3}, {"Sad", 4}};
     }
 };
 

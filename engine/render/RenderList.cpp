@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/render/ModelVariant.h"
 #include "engine/render/ParticleEmitter.h"
 
 namespace Velmor {
@@ -21,6 +22,8 @@ namespace {
 constexpr Color kMissingColor{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr float kShadowLift = 0.015f;  // above the floor, below feet
 constexpr float kFadeFraction = 0.3f;  // of a particle's life spent fading out
+// Opaque colours with an alpha above 1 tell the mesh shader to skip lighting.
+constexpr float kGlowAlpha = 2.0f;
 
 bool SeeThrough(const Color& c) {
     return c.w < 0.999f;
@@ -105,12 +108,25 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
             AddPrimitive(world, renderer->Primitive(), renderer->Size(), color);
             continue;
         }
-        const Model* model = models.Find(renderer->ModelName());
+        ModelVariant::Look look;
+        if (const ModelVariant* variant = renderer->GetGameObject().GetComponent<ModelVariant>()) {
+            const std::string& setName =
+                variant->Set().empty() ? renderer->ModelName() : variant->Set();
+            if (const ModelVariantSet* set = models.FindVariants(setName)) {
+                look = ModelVariant::Pick(*set, variant->Key());
+                if (look.tints[static_cast<int>(Model::Tint::Main)])
+                    color = *look.tints[static_cast<int>(Model::Tint::Main)];
+            } else if (_warned.insert("variants:" + setName).second) {
+                Log::Warning("no variant set \"" + setName + "\" in content/models (used by " +
+                             renderer->GetGameObject().Path() + "); drawing the model as it is");
+            }
+        }
+        const std::string& modelName = look.model ? *look.model : renderer->ModelName();
+        const Model* model = models.Find(modelName);
         if (!model) {
-            if (_warned.insert("model:" + renderer->ModelName()).second) {
-                Log::Warning("no model \"" + renderer->ModelName() +
-                             "\" in content/models (used by " + renderer->GetGameObject().Path() +
-                             "); drawing a magenta box");
+            if (_warned.insert("model:" + modelName).second) {
+                Log::Warning("no model \"" + modelName + "\" in content/models (used by " +
+                             renderer->GetGameObject().Path() + "); drawing a magenta box");
             }
             AddPrimitive(world, PrimitiveKind::Box, renderer->Size(), kMissingColor);
             continue;
@@ -122,13 +138,23 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
                 *model, renderer->GetGameObject().GetComponentInParent<Animator>());
             if (!renderer->PoseStarted()) {
                 pose.Snap(wanted);
+                // Each figure starts at its own point of the cycle, so a crowd does not march.
+                pose.SetWalkPhase(
+                    static_cast<float>(ModelVariant::KeyOf(0, renderer->InstanceId()) >> 8) /
+                    16777216.0f);
                 renderer->SetPoseStarted();
             }
             pose.Advance(*model, wanted, poseDeltaSeconds);
         }
         for (std::size_t i = 0; i < model->parts.size(); ++i) {
             const Model::Part& part = model->parts[i];
-            Color partColor = part.tinted ? color : part.color;
+            Color partColor = part.color;
+            if (part.tint == Model::Tint::Main)
+                partColor = color;
+            else if (part.tint != Model::Tint::Own && look.tints[static_cast<int>(part.tint)])
+                partColor = *look.tints[static_cast<int>(part.tint)];
+            if (part.glow && !SeeThrough(partColor))
+                partColor.w = kGlowAlpha;
             AddPrimitive(world * pose.PartMatrix(*model, i), part.primitive, part.size, partColor);
         }
     }

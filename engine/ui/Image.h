@@ -10,9 +10,10 @@ namespace Velmor {
 
 // A picture filling its object's UIRect, tinted by `color`. Pictures are drawn
 // by the UI layer: "" or "Rect" (a plain rectangle), "Rounded", "Circle",
-// "Ring", "Coin", "Person", "Arrow", "Bed", "Sofa", "Music", "Trash"; an
-// unknown name draws a rectangle and is warned about once. `fillAmount` (0..1) shows part of it (see ImageFill), as
-// countdown circles and progress bars need.
+// "Ring", "Coin", "Person", "Arrow", "Bed", "Sofa", "Music", "Trash", "Burger",
+// "Toilet"; an unknown name draws a rectangle and is warned about once.
+// `fillAmount` (0..1) shows part of it (see ImageFill), as countdown circles
+// and progress bars need.
 class Image final : public Component {
 public:
     const std::string& Picture() const { return _picture; }

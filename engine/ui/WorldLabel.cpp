@@ -22,12 +22,28 @@ void WorldLabel::Describe(TypeBuilder<WorldLabel>& builder) {
         .Field("fillAmount", &WorldLabel::_fillAmount)
         .Field("fillColor", &WorldLabel::_fillColor)
         .Field("fillBackColor", &WorldLabel::_fillBackColor)
-        .Field("gaugeSize", &WorldLabel::_gaugeSize);
+        .Field("emptyFillColor", &WorldLabel::_emptyFillColor)
+        .Field("gaugeSize", &WorldLabel::_gaugeSize)
+        .Field("screenOffset", &WorldLabel::_screenOffset)
+        .Field("bubble", &WorldLabel::_bubble)
+        .Field("iconColor", &WorldLabel::_iconColor)
+        .Field("rimColor", &WorldLabel::_rimColor);
 }
 
 void WorldLabel::SetFillAmount(float amount) {
     if (std::isfinite(amount))
         _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
+
+Color WorldLabel::GaugeColor() const {
+    if (_emptyFillColor.w <= 0.0f)
+        return _fillColor;
+    // Through amber halfway: a straight mix of green and red passes a muddy olive.
+    constexpr Color kHalfway{1.0f, 0.78f, 0.22f, 1.0f};
+    Color halfway(Vector3(kHalfway), (_fillColor.w + _emptyFillColor.w) * 0.5f);
+    if (_fillAmount >= 0.5f)
+        return glm::mix(halfway, _fillColor, (_fillAmount - 0.5f) * 2.0f);
+    return glm::mix(_emptyFillColor, halfway, _fillAmount * 2.0f);
 }
 
 Vector3 WorldLabel::Anchor() const {

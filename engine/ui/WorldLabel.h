@@ -12,8 +12,13 @@ namespace Velmor {
 // there, a constant size on screen (sizes are pixels at a 720-pixel-high
 // screen, scaled with the screen's height). It shows, left to right, an
 // optional fill gauge (a pie that empties as `fillAmount` falls, or a bar),
-// an optional icon picture (see Image) and the text. Nothing is drawn while
-// the point is behind the camera or the label has nothing to show.
+// an optional icon picture (see Image, tinted by `iconColor`) and the text. With `bubble` the
+// background is a speech bubble whose tail points down at the target (a need
+// over a head); a radial gauge gets a light rim of `rimColor` (alpha 0: none).
+// Nothing is drawn while the point is behind the camera or the label has
+// nothing to show. `screenOffset` nudges the label on screen (pixels at a
+// 720-pixel-high screen, x right, y down), so labels hung at one point (a
+// need bubble and a timer over a head) sit side by side from any camera.
 class WorldLabel final : public Component {
 public:
     enum class Gauge { None, Radial, Bar };
@@ -37,7 +42,14 @@ public:
     const Color& FillColor() const { return _fillColor; }
     void SetFillColor(const Color& color) { _fillColor = color; }
     const Color& FillBackColor() const { return _fillBackColor; }
+    // The gauge's colour now: `fillColor` when full, turning toward
+    // amber at half and `emptyFillColor` when empty (when that has any alpha).
+    Color GaugeColor() const;
     float GaugeSize() const { return _gaugeSize; }
+    const Vector2& ScreenOffset() const { return _screenOffset; }
+    bool Bubble() const { return _bubble; }
+    const Color& IconColor() const { return _iconColor; }
+    const Color& RimColor() const { return _rimColor; }
 
     // The world point the label hangs at.
     Vector3 Anchor() const;
@@ -56,7 +68,12 @@ private:
     float _fillAmount = 1.0f;
     Color _fillColor{0.35f, 0.85f, 0.45f, 1.0f};
     Color _fillBackColor{0.0f, 0.0f, 0.0f, 0.5f};
+    Color _emptyFillColor{0.0f, 0.0f, 0.0f, 0.0f};
     float _gaugeSize = 34.0f;
+    Vector2 _screenOffset{0.0f, 0.0f};
+    bool _bubble = false;
+    Color _iconColor{1.0f};
+    Color _rimColor{1.0f, 1.0f, 1.0f, 0.0f};
 };
 
 template <>

@@ -11,6 +11,7 @@
 #include "economy/LivingRoom.h"
 #include "economy/MoneyStackComponent.h"
 #include "economy/PartToUnlock.h"
+#include "economy/RoomLamp.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
@@ -88,6 +89,28 @@ struct RoomRow {
     int price;
     int part;
 };
+
+// The lamp by each door tells a free room from a closed one at a glance.
+TEST_F(HotelSceneTest, EveryGuestRoomsLampShowsWhetherItIsFree) {
+    Launch();
+    auto rooms = world.GetScene().FindAll<LivingRoom>();
+    ASSERT_FALSE(rooms.empty());
+    for (LivingRoom* room : rooms) {
+        ASSERT_NE(room->GetGameObject().GetComponent<RoomLamp>(), nullptr) << room->ID();
+        auto* lamp = room->GetGameObject().GetComponent<Velmor::MeshRenderer>();
+        ASSERT_NE(lamp, nullptr) << room->ID();
+        EXPECT_EQ(lamp->ModelName(), "DoorLamp") << room->ID();
+        ASSERT_EQ(RoomLamp::LookOf(*room), RoomLamp::Look::Closed) << room->ID() << " is for sale";
+    }
+    LivingRoom& room = *rooms.front();
+    auto& lamp = *room.GetGameObject().GetComponent<Velmor::MeshRenderer>();
+    Velmor::Color closed = lamp.GetColor();
+    room.SetRoomState(false);
+    Frames(1);
+    EXPECT_EQ(RoomLamp::LookOf(room), RoomLamp::Look::Free);
+    EXPECT_NE(lamp.GetColor(), closed);
+    EXPECT_GT(lamp.GetColor().y, lamp.GetColor().x) << "free reads green";
+}
 
 TEST_F(HotelSceneTest, RoomsArePricedToGrowAndTheSecondPartHoldsTheTwoNamedSuites) {
     Launch();

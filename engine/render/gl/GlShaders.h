@@ -36,6 +36,11 @@ uniform vec3 uGround;
 uniform vec3 uCamera;
 out vec4 outColor;
 void main() {
+    // An alpha above 1 marks a lamp: its own colour, unlit.
+    if (vColor.a > 1.5) {
+        outColor = vec4(vColor.rgb, 1.0);
+        return;
+    }
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     // Wrapped diffuse: the terminator falls softly instead of cutting to ambient.
@@ -101,7 +106,7 @@ void main() {
 }
 )";
 
-// Shapes: 0 square, 1 circle, 2 coin, 3 banknote, 4 smiling face.
+// Shapes: 0 square, 1 circle, 2 coin, 3 banknote, 4 smiling face, 5 frowning face.
 inline constexpr const char* kSpriteFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -119,13 +124,16 @@ void main() {
         bool edge = abs(vUv.x) > 0.85 || abs(vUv.y) > 0.42;
         c *= edge ? 0.75 : 1.0;
         if (length(vUv * vec2(1.0, 1.6)) < 0.3) c *= 0.8;
-    } else if (vShape == 4) {
+    } else if (vShape == 4 || vShape == 5) {
         if (r > 1.0) discard;
         vec2 le = vUv - vec2(-0.35, 0.28), re = vUv - vec2(0.35, 0.28);
         bool eye = length(le * vec2(1.0, 0.7)) < 0.13 || length(re * vec2(1.0, 0.7)) < 0.13;
-        bool mouth = vUv.y < -0.05 && abs(length(vUv - vec2(0.0, 0.05)) - 0.55) < 0.08;
-        if (r > 0.9) c *= 0.8;
-        if (eye || mouth) c = vec3(0.25, 0.15, 0.05);
+        // A smile bows down under the eyes; a frown bows up from lower down.
+        bool mouth = vShape == 4
+            ? vUv.y < -0.05 && abs(length(vUv - vec2(0.0, 0.05)) - 0.55) < 0.08
+            : vUv.y > -0.62 && abs(length(vUv - vec2(0.0, -0.85)) - 0.45) < 0.08 && abs(vUv.x) < 0.42;
+        if (r > 0.9) c *= 0.75;
+        if (eye || mouth) c = vec3(0.2, 0.12, 0.08);
     }
     outColor = vec4(c, vColor.a);
 }

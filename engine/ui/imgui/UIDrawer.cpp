@@ -35,8 +35,26 @@ void UIDrawer::WarnPicture(const std::string& picture) {
         Log::Warning(
             "no built-in picture \"" + picture +
             "\" (known: Rect, Rounded, Circle, Ring, Coin, Person, Arrow, Bed, Sofa, Music, "
-            "Trash); drawing a rectangle");
+            "Trash, Burger, Toilet); drawing a rectangle");
     }
+}
+
+void UIDrawer::DrawBubble(ImDrawList& list, const ImVec2& min, const ImVec2& max, float tail,
+                          ImU32 color) {
+    const float h = max.y - min.y;
+    const float cx = (min.x + max.x) * 0.5f;
+    // A darker edge under the fill keeps a white bubble apart from a light floor.
+    const ImU32 edge = IM_COL32(40, 36, 52, ((color >> IM_COL32_A_SHIFT) & 0xFF) * 3 / 5);
+    const float e = std::max(1.5f, h * 0.05f);
+    list.AddRectFilled(ImVec2(min.x - e, min.y - e), ImVec2(max.x + e, max.y + e), edge,
+                       h * 0.5f + e);
+    list.AddTriangleFilled(ImVec2(cx - tail * 0.75f - e, max.y - 1.0f),
+                           ImVec2(cx + tail * 0.75f + e, max.y - 1.0f),
+                           ImVec2(cx, max.y + tail + e * 1.5f), edge);
+    list.AddRectFilled(min, max, color, h * 0.5f);
+    list.AddTriangleFilled(ImVec2(cx - tail * 0.75f, max.y - 1.0f),
+                           ImVec2(cx + tail * 0.75f, max.y - 1.0f), ImVec2(cx, max.y + tail),
+                           color);
 }
 
 void UIDrawer::DrawText(ImDrawList& list, ImFont* font, float size, const ImVec2& position,
@@ -76,7 +94,7 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera,
     const float scale = screenSize.y / kLabelReferenceHeight;
     for (const LabelOrder& entry : _order) {
         const WorldLabel& label = *labels[entry.index];
-        const Vector3& at = entry.at;
+        const Vector3 at = entry.at + Vector3(label.ScreenOffset() * scale, 0.0f);
         float fontSize = label.FontSize() * scale;
         float gauge =
             label.GetGauge() == WorldLabel::Gauge::None ? 0.0f : label.GaugeSize() * scale;
@@ -98,17 +116,31 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera,
         ImVec2 min(at.x - width * 0.5f, at.y - height * 0.5f);
 
         if (label.Background().w > 0.0f && (textSize.x > 0.0f || hasIcon)) {
-            list.AddRectFilled(ImVec2(min.x - pad, min.y - pad * 0.6f),
-                               ImVec2(min.x + width + pad, min.y + height + pad * 0.6f),
-                               ToU32(label.Background()), (height + pad) * 0.5f);
+            ImVec2 boxMin(min.x - pad, min.y - pad * 0.6f);
+            ImVec2 boxMax(min.x + width + pad, min.y + height + pad * 0.6f);
+            if (label.Bubble()) {
+                // Lifted by its tail so the tip, not the middle, sits on the anchor.
+                float tail = (boxMax.y - boxMin.y) * 0.35f;
+                float lift = (boxMax.y - boxMin.y) * 0.5f + tail;
+                boxMin.y -= lift;
+                boxMax.y -= lift;
+                min.y -= lift;
+                DrawBubble(list, boxMin, boxMax, tail, ToU32(label.Background()));
+            } else {
+                list.AddRectFilled(boxMin, boxMax, ToU32(label.Background()),
+                                   (height + pad) * 0.5f);
+            }
         }
         float x = min.x;
         if (gauge > 0.0f) {
             if (label.GetGauge() == WorldLabel::Gauge::Radial) {
                 ImVec2 centre(x + gauge * 0.5f, min.y + height * 0.5f);
+                float rim = label.RimColor().w > 0.0f ? std::max(2.0f, gauge * 0.09f) : 0.0f;
+                if (rim > 0.0f)
+                    list.AddCircleFilled(centre, gauge * 0.5f + rim, ToU32(label.RimColor()), 40);
                 list.AddCircleFilled(centre, gauge * 0.5f, ToU32(label.FillBackColor()), 40);
                 UIPictures::Pie(list, centre, gauge * 0.5f - std::max(1.5f, gauge * 0.06f),
-                                label.FillAmount(), ToU32(label.FillColor()), true);
+                                label.FillAmount(), ToU32(label.GaugeColor()), true);
             } else {
                 ImVec2 barMin(x, min.y + height * 0.5f - gauge * 0.22f);
                 ImVec2 barMax(x + gaugeWidth, min.y + height * 0.5f + gauge * 0.22f);
@@ -118,7 +150,7 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera,
                     ImVec2 fillMax(barMin.x + (barMax.x - barMin.x) * label.FillAmount(), barMax.y);
                     list.AddRectFilled(barMin,
                                        ImVec2(std::max(fillMax.x, barMin.x + 2.0f * r), fillMax.y),
-                                       ToU32(label.FillColor()), r);
+                                       ToU32(label.GaugeColor()), r);
                 }
             }
             x += gaugeWidth + gap;
@@ -126,7 +158,8 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera,
         if (hasIcon) {
             ImVec2 iconMin(x, min.y + (height - icon) * 0.5f);
             if (!UIPictures::Draw(list, label.Icon(), iconMin,
-                                  ImVec2(iconMin.x + icon, iconMin.y + icon), IM_COL32_WHITE)) {
+                                  ImVec2(iconMin.x + icon, iconMin.y + icon),
+                                  ToU32(label.IconColor()))) {
                 WarnPicture(label.Icon());
             }
             x += icon + gap;

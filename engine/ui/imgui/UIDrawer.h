@@ -32,6 +32,9 @@ public:
     // Text with an optional dark outline; `position` is its top-left.
     static void DrawText(ImDrawList& list, ImFont* font, float size, const ImVec2& position,
                          ImU32 color, const std::string& text, bool outline);
+    // A rounded box over [min, max] with a tail of `tail` pixels pointing down from its middle.
+    static void DrawBubble(ImDrawList& list, const ImVec2& min, const ImVec2& max, float tail,
+                           ImU32 color);
 
 private:
     struct LabelOrder {

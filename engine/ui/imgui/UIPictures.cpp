@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Velmor {
 namespace {
@@ -85,6 +86,39 @@ void Trash(ImDrawList& list, const Square& q, ImU32 color) {
         list.AddRectFilled(q(u - 0.025f, 0.42f), q(u + 0.025f, 0.84f), dark, q(0.02f));
 }
 
+// A burger from the side in its own colours (the tint's alpha fades it): bun
+// with seeds, lettuce, patty, cheese, bottom bun.
+void Burger(ImDrawList& list, const Square& q, ImU32 tint) {
+    const int alpha = (tint >> IM_COL32_A_SHIFT) & 0xFF;
+    auto col = [alpha](int r, int g, int b) { return IM_COL32(r, g, b, alpha); };
+    list.AddRectFilled(q(0.10f, 0.66f), q(0.90f, 0.86f), col(226, 150, 62), q(0.08f),
+                       ImDrawFlags_RoundCornersBottom);
+    list.AddRectFilled(q(0.06f, 0.50f), q(0.94f, 0.66f), col(122, 64, 38), q(0.07f));
+    list.AddTriangleFilled(q(0.14f, 0.50f), q(0.34f, 0.50f), q(0.22f, 0.62f), col(255, 206, 60));
+    list.AddTriangleFilled(q(0.58f, 0.50f), q(0.80f, 0.50f), q(0.70f, 0.63f), col(255, 206, 60));
+    list.AddRectFilled(q(0.06f, 0.43f), q(0.94f, 0.52f), col(112, 196, 74), q(0.04f));
+    list.PathArcTo(q(0.50f, 0.44f), q(0.42f), kPi, 2.0f * kPi, 20);
+    list.PathFillConvex(col(236, 160, 66));
+    for (const auto& [u, v] : {std::pair{0.32f, 0.24f},
+                               {0.50f, 0.17f},
+                               {0.66f, 0.25f},
+                               {0.42f, 0.33f},
+                               {0.60f, 0.36f}}) {
+        Ellipse(list, q(u, v), q(0.025f), q(0.015f), 0.3f, col(255, 243, 206));
+    }
+}
+
+// A toilet from the side: tank, bowl and seat, in white with grey shading.
+void Toilet(ImDrawList& list, const Square& q, ImU32 color) {
+    const ImU32 dark = Scale(color, 0.72f);
+    list.AddRectFilled(q(0.58f, 0.08f), q(0.86f, 0.52f), color, q(0.05f));
+    list.AddRectFilled(q(0.62f, 0.14f), q(0.70f, 0.18f), dark);
+    list.AddRectFilled(q(0.14f, 0.46f), q(0.86f, 0.56f), dark, q(0.04f));
+    list.PathArcTo(q(0.46f, 0.56f), q(0.32f), 0.0f, kPi, 20);
+    list.PathFillConvex(color);
+    list.AddQuadFilled(q(0.34f, 0.80f), q(0.62f, 0.80f), q(0.66f, 0.94f), q(0.30f, 0.94f), color);
+}
+
 void Shape(ImDrawList& list, std::string_view picture, const ImVec2& min, const ImVec2& max,
            ImU32 color, bool& known) {
     ImVec2 size(max.x - min.x, max.y - min.y);
@@ -130,6 +164,10 @@ void Shape(ImDrawList& list, std::string_view picture, const ImVec2& min, const 
         Music(list, Square(min, max), color);
     } else if (picture == "Trash") {
         Trash(list, Square(min, max), color);
+    } else if (picture == "Burger") {
+        Burger(list, Square(min, max), color);
+    } else if (picture == "Toilet") {
+        Toilet(list, Square(min, max), color);
     } else {
         known = false;
         list.AddRectFilled(min, max, color);
@@ -152,6 +190,10 @@ void UIPictures::Pie(ImDrawList& list, const ImVec2& centre, float radius, float
     const float start = -kPi * 0.5f;
     const float sweep = amount * 2.0f * kPi * (clockwise ? 1.0f : -1.0f);
     const int pieces = static_cast<int>(std::ceil(amount * 4.0f));
+    // The anti-aliased fringes of neighbouring slices would draw faint seams
+    // across the pie: fill the slices hard-edged, then smooth the outer edge.
+    const ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
     for (int i = 0; i < pieces; ++i) {
         float a0 = start + sweep * static_cast<float>(i) / pieces;
         float a1 = start + sweep * static_cast<float>(i + 1) / pieces;
@@ -159,6 +201,9 @@ void UIPictures::Pie(ImDrawList& list, const ImVec2& centre, float radius, float
         list.PathArcTo(centre, radius, a0, a1, 16);
         list.PathFillConvex(color);
     }
+    list.Flags = flags;
+    list.PathArcTo(centre, radius - 0.5f, start, start + sweep, 12 * pieces);
+    list.PathStroke(color, ImDrawFlags_None, 1.0f);
 }
 
 bool UIPictures::Draw(ImDrawList& list, std::string_view picture, const ImVec2& min,

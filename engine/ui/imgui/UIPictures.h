@@ -10,7 +10,8 @@ namespace Velmor {
 
 // The built-in pictures of Image and WorldLabel, drawn as vector shapes:
 // "" / "Rect", "Rounded", "Circle", "Ring", "Coin", "Person", "Arrow", and the
-// guests' activity and room pictures "Bed", "Sofa", "Music", "Trash".
+// guests' activity, need and room pictures "Bed", "Sofa", "Music", "Trash",
+// "Burger" (in its own colours), "Toilet".
 class UIPictures {
 public:
     // Draws `picture` into [min, max] tinted by `color`, showing `fillAmount`

@@ -48,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         Registered{"Button", {"interactable"}},
         Registered{"WorldLabel",
                    {"target", "offset", "text", "icon", "fontSize", "textColor", "background",
-                    "gauge", "fillAmount", "fillColor", "fillBackColor", "gaugeSize"}}),
+                    "gauge", "fillAmount", "fillColor", "fillBackColor", "gaugeSize",
+                    "emptyFillColor", "screenOffset", "bubble", "iconColor", "rimColor"}},
+        Registered{"ModelVariant", {"set", "index"}}),
     [](const auto& row) { return std::string(row.param.type); });
 
 TEST(RenderEnumNamesTest, EnumsReadByName) {
@@ -63,7 +65,7 @@ TEST(RenderEnumNamesTest, EnumsReadByName) {
     EXPECT_EQ(names("MeshRenderer", "primitive"),
               (std::vector<std::string>{"Box", "Cylinder", "Sphere", "Capsule", "Plane", "Cone"}));
     EXPECT_EQ(names("ParticleEmitter", "preset"),
-              (std::vector<std::string>{"Money", "Confetti", "Poof", "Smile"}));
+              (std::vector<std::string>{"Money", "Confetti", "Poof", "Smile", "Sad"}));
     EXPECT_EQ(names("Image", "fill"),
               (std::vector<std::string>{"None", "Horizontal", "Vertical", "Radial"}));
     EXPECT_EQ(names("WorldLabel", "gauge"), (std::vector<std::string>{"None", "Radial", "Bar"}));

@@ -32,7 +32,7 @@ TEST(ModelLibraryTest, ReadsPartsMaterialsAndPoses) {
     ASSERT_EQ(figure->parts.size(), 3u);
     const Model::Part& body = figure->parts[0];
     EXPECT_EQ(body.primitive, PrimitiveKind::Capsule) << "primitive names ignore letter case";
-    EXPECT_TRUE(body.tinted);
+    EXPECT_EQ(body.tint, Model::Tint::Main);
     EXPECT_EQ(body.role, Model::Role::Body);
     EXPECT_EQ(body.color, Color(0.1f, 0.2f, 0.3f, 1.0f));
     const Model::Part& arm = figure->parts[1];
@@ -98,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
             "fly"},
         BadModel{"Duplicate", R"({"models": {"Keep": {"parts": [{"primitive": "Box"}]}}})",
                  "loaded already"},
+        BadModel{"UnknownTintSlot",
+                 R"({"models": {"M": {"parts": [{"primitive": "Box", "tint": "Hat"}]}}})", "Hat"},
+        BadModel{"VariantsOfAMissingModel",
+                 R"({"variants": {"Crowd": {"models": ["Keep", "Nobody"]}}})", "Nobody"},
+        BadModel{"VariantColourUnknown", R"({"variants": {"Crowd": {"Main": ["NoSuchCloth"]}}})",
+                 "NoSuchCloth"},
         BadModel{"NonFinite",
                  R"({"models": {"M": {"parts": [{"primitive": "Box", "offset": [1e39, 0, 0]}]}}})",
                  "finite"}),
@@ -146,7 +152,7 @@ TEST(ModelLibraryTest, TheGamesModelFilesLoad) {
     ModelLibrary library;
     library.LoadFolder(
         ModelLibrary::FolderIn(std::filesystem::path(BELLHOP_SOURCE_DIR) / "content"));
-    for (const char* name : {"Bellhop", "Guest"}) {
+    for (const char* name : {"Bellhop", "Guest", "GuestB", "GuestC", "GuestD"}) {
         const Model* model = library.Find(name);
         ASSERT_NE(model, nullptr) << name;
         bool hasHead = false;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/render/ModelVariant.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderList.h"
 #include "tests/engine/core/CoreFixture.h"
@@ -107,6 +108,33 @@ TEST_F(RenderListTest, ModelsUseTheirPartsAndTintTheTintedOnes) {
     EXPECT_NEAR(list.Instances(MeshKind::Sphere, false)[0].color.x, 128 / 255.0f, 1e-6f);
 }
 
+TEST_F(RenderListTest, AVariantPicksTheBodyAndFillsTheTintSlots) {
+    models.LoadText(R"({"models": {
+        "Thin": {"parts": [{"primitive": "Box", "color": "#ffffff", "tint": "Hair"}]},
+        "Round": {"parts": [{"primitive": "Sphere", "color": "#ffffff", "tint": "Main"},
+                            {"primitive": "Cylinder", "color": "#ffffff", "tint": "Skin"},
+                            {"primitive": "Cone", "color": "#202020", "glow": true}]}},
+        "variants": {"Thin": {"models": ["Thin", "Round"], "Main": ["#00ff00"],
+                              "Hair": ["#0000ff"]}}})",
+                    "test");
+    for (int index : {0, 1}) {
+        MeshRenderer& r = Add("Guest" + std::to_string(index), PrimitiveKind::Box);
+        r.SetModel("Thin");  // the set of the renderer's model name
+        r.SetColor(Color(1, 0, 0, 1));
+        r.GetGameObject().AddComponent<ModelVariant>().SetIndex(index);
+    }
+    Build();
+    ASSERT_EQ(list.Instances(MeshKind::Box, false).size(), 1u) << "one of each body";
+    EXPECT_EQ(list.Instances(MeshKind::Box, false)[0].color, Color(0, 0, 1, 1));
+    ASSERT_EQ(list.Instances(MeshKind::Sphere, false).size(), 1u);
+    EXPECT_EQ(list.Instances(MeshKind::Sphere, false)[0].color, Color(0, 1, 0, 1))
+        << "the set's Main colour replaces the renderer's";
+    EXPECT_EQ(list.Instances(MeshKind::Cylinder, false).at(0).color, Color(1, 1, 1, 1))
+        << "an empty slot keeps the part's own colour";
+    EXPECT_GT(list.Instances(MeshKind::Cone, false).at(0).color.w, 1.0f)
+        << "a glowing part is marked unlit, and stays with the opaque meshes";
+}
+
 TEST_F(RenderListTest, AnUnknownModelShowsAsAMagentaBox) {
     Add("Lost", PrimitiveKind::Sphere).SetModel("NoSuchModel");
     Build();
@@ -181,11 +209,11 @@ TEST_F(RenderListTest, ParticlesFadeOutAtTheEndOfTheirLife) {
     emitter.SetPreset(ParticlePreset::Smile);
     emitter.Play();
     Build();
-    ASSERT_EQ(list.Sprites().size(), 1u);
+    ASSERT_GT(list.Sprites().size(), 1u) << "a face and its sparkles";
     EXPECT_FLOAT_EQ(list.Sprites()[0].color.w, 1.0f);
     emitter.Simulate(emitter.Particles()[0].lifetime * 0.95f);
     Build();
-    ASSERT_EQ(list.Sprites().size(), 1u);
+    ASSERT_EQ(list.Sprites().size(), 1u) << "the sparkles go before the face";
     EXPECT_LT(list.Sprites()[0].color.w, 0.5f);
 }
 
