@@ -2,7 +2,7 @@
 gives them to walk to (the reception's pay point, the kitchen line, the
 restroom seats)."""
 
-from scene_json import comp, label, mesh, node
+from scene_json import comp, mesh, node
 
 # Places in the reception queue, one behind the other along -z.
 QUEUE_SPACING = 1.1
@@ -14,9 +14,19 @@ PAY_POINT = (-0.6, 0, 5.0)
 COOKING_SECONDS = 4
 
 
+def need_bubble(icon, screen_offset):
+    """A speech bubble over the guest's head holding a picture (set by the game when None)."""
+    fields = dict(offset=[0, 2.45, 0], screenOffset=screen_offset, background=[1, 1, 1, 0.95],
+                  bubble=True, iconColor=[0.22, 0.27, 0.4, 1])
+    if icon:
+        fields["icon"] = icon
+    return comp("WorldLabel", **fields)
+
+
 def guest_template():
-    """A guest: agent, kinematic trigger body (the avatar touches it), timer and icons over
-    its head, the two smiles, the ring at its feet; the figure is the Body child."""
+    """A guest: agent, kinematic trigger body (the avatar touches it), timer and need bubbles
+    over its head, the two smiles, the ring at its feet; the figure is the Body child, whose
+    look (body, shirt, hair, skin) ModelVariant picks per guest."""
     root = "Guest"
     return node(root, components=[
         comp("Rigidbody", isKinematic=True),
@@ -26,9 +36,10 @@ def guest_template():
         comp("Animator", floats=["Move"], bools=["CarryIdle", "Poo", "Lay", "DanceHipHop", "DanceSilly", "Sit"]),
         comp("GuestComponent",
              _moneyVFX={"template": "templates/MoneyBurst.json"},
-             _initCollectPosition=[0, 0, 0.1],
+             # Carried guests lie across the bellhop's arms, stacked like logs.
+             _initCollectPosition=[0, 0, 0.15],
              _initCollectRotation=[0, 90, 0],
-             _yStackOffset=0.55,
+             _yStackOffset=0.46,
              _timer={"path": f"{root}/Timer", "component": "TimerComponent"},
              _burgerIcon=f"{root}/BurgerIcon",
              _casionIcon=f"{root}/CasionIcon",
@@ -37,23 +48,23 @@ def guest_template():
              _sadSmile={"path": f"{root}/SadSmile", "component": "ParticleEmitter"},
              _animator={"path": root, "component": "Animator"},
              _legsCircle=f"{root}/LegsCircle"),
-        comp("BlobShadow", radius=0.45),
+        # Carried guests, held high, cast no shadow of their own.
+        comp("BlobShadow", radius=0.45, fadeHeight=0.9),
     ], children=[
-        node("Body", components=[mesh(model="Guest")]),
-        node("LegsCircle", (0, 0.03, 0), [mesh(primitive="Cylinder", color="#ffffff66", size=[1.0, 0.01, 1.0])]),
+        node("Body", components=[mesh(model="Guest"), comp("ModelVariant")]),
+        node("LegsCircle", (0, 0.03, 0), [mesh(model="LegsRing", color=[1, 1, 1, 1])]),
         node("Timer", components=[
-            comp("WorldLabel", offset=[0, 2.5, 0], gauge="Radial", fillAmount=1),
+            comp("WorldLabel", offset=[0, 2.45, 0], screenOffset=[25, -20], gauge="Radial", gaugeSize=30,
+                 fillAmount=1, fillColor=[0.35, 0.85, 0.45, 1], emptyFillColor=[0.95, 0.35, 0.3, 1],
+                 fillBackColor=[0.12, 0.12, 0.18, 0.85], rimColor=[1, 1, 1, 0.95]),
             comp("TimerComponent", _circle=f"{root}/Timer", _timerLenght=3),
         ]),
-        node("Icon", components=[comp("WorldLabel", offset=[0, 3.1, 0])]),
-        node("BurgerIcon", active=False, components=[
-            label("FOOD", offset=(0, 3.1, 0), font=16, text_color=[1, 1, 1, 1], background=[0.75, 0.4, 0.1, 0.85]),
-        ]),
-        node("CasionIcon", active=False, components=[
-            label("WC", offset=(0, 3.1, 0), font=16, text_color=[1, 1, 1, 1], background=[0.2, 0.45, 0.75, 0.85]),
-        ]),
+        node("Icon", components=[need_bubble(None, [-14, 0])]),
+        # The eat pose keys on this child being shown: keep its name.
+        node("BurgerIcon", active=False, components=[need_bubble("Burger", [-14, 0])]),
+        node("CasionIcon", active=False, components=[need_bubble("Toilet", [0, 0])]),
         node("HappySmile", (0, 2.2, 0), [comp("ParticleEmitter", preset="Smile")]),
-        node("SadSmile", (0, 2.2, 0), [comp("ParticleEmitter", preset="Poof")]),
+        node("SadSmile", (0, 2.2, 0), [comp("ParticleEmitter", preset="Sad")]),
     ])
 
 

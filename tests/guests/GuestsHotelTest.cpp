@@ -75,7 +75,7 @@ TEST_P(PickupTest, TouchingTheHeadCarriesItAndAsksForAReplacementOnlyAfterTheTut
     EXPECT_EQ(store.GetInt(Quorvel::kStackCountKey), 1);
     EXPECT_EQ(Quorvel::Bootstrap::GameData()->Guests.size(), 1u);
     EXPECT_EQ(head->GetTransform().Parent(), &Avatar().StackContainer()->GetTransform());
-    EXPECT_EQ(head->GetTransform().LocalPosition(), (Vector3{0, 0, 0.1f}))
+    EXPECT_EQ(head->GetTransform().LocalPosition(), (Vector3{0, 0, 0.15f}))
         << "the first carried guest sits at the authored offset";
     EXPECT_FALSE(head->NavAgent()->Enabled());
     EXPECT_FALSE(head->LegsCircle()->ActiveSelf());
@@ -109,7 +109,7 @@ TEST_F(GuestsHotelTest, GuestsSettleLastInFirstOutWithAOneSecondPause) {
         Touch(*head);
         ASSERT_TRUE(head->IsCollected()) << "pickup " << k;
         carried.push_back(head);
-        EXPECT_NEAR(head->GetTransform().LocalPosition().y, 0.55f * k, 1e-4f)
+        EXPECT_NEAR(head->GetTransform().LocalPosition().y, 0.46f * k, 1e-4f)
             << "each carried guest sits one offset above the last";
     }
     EnterRoom("Room_1");
