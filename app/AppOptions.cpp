@@ -106,7 +106,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     app.add_flag("--print-paths", printPaths,
                  "Print the folders the game uses (data, settings, log, content) and exit");
     app.add_flag("--headless", headless, "Run without a window at a fixed frame time");
-    app.add_flag("--dev", dev, "Developer shortcuts: Space and Left Shift open hotel parts for free");
+    app.add_flag("--dev", dev,
+                 "Developer shortcuts: Space and Left Shift open hotel parts for free");
     app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
     app.add_option("--seed", seed, "Seed for every gameplay roll, so a run repeats")
         ->type_name("N");
@@ -121,13 +122,15 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("DIR");
     app.add_flag("--dump-state", dumpState,
                  "With --headless, print the game state as JSON after the summary line");
-    app.add_option("--screenshot", screenshot,
-                   "Render N frames (--frames, default 120) in a window, write the last one to FILE "
-                   "as PNG and exit")
+    app.add_option(
+           "--screenshot", screenshot,
+           "Render N frames (--frames, default 120) in a window, write the last one to FILE "
+           "as PNG and exit")
         ->type_name("FILE");
     app.add_option("--size", size, "The window's size in pixels, e.g. 1280x720")->type_name("WxH");
-    app.add_flag("--stats", stats,
-                 "Print the mean and 99th-percentile CPU time and the draw calls per frame at exit");
+    app.add_flag(
+        "--stats", stats,
+        "Print the mean and 99th-percentile CPU time and the draw calls per frame at exit");
 
     CLI::App* save = app.add_subcommand("save", "Inspect or delete the saved progress");
     save->require_subcommand(1);
@@ -176,17 +179,21 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         if (app.count("--size") > 0) {
             std::size_t x = size.find_first_of("xX");
             if (x == std::string::npos) {
-                throw BadValue("--size expects WIDTHxHEIGHT in pixels, e.g. 1280x720, not \"" + size + "\"");
+                throw BadValue("--size expects WIDTHxHEIGHT in pixels, e.g. 1280x720, not \"" +
+                               size + "\"");
             }
             AppOptions::WindowSize window;
-            window.Width = static_cast<int>(ParseWholeNumber("--size", size.substr(0, x), AppOptions::kMinWindowSide,
-                                                             AppOptions::kMaxWindowSide, "a width"));
-            window.Height = static_cast<int>(ParseWholeNumber("--size", size.substr(x + 1), AppOptions::kMinWindowSide,
-                                                              AppOptions::kMaxWindowSide, "a height"));
+            window.Width = static_cast<int>(
+                ParseWholeNumber("--size", size.substr(0, x), AppOptions::kMinWindowSide,
+                                 AppOptions::kMaxWindowSide, "a width"));
+            window.Height = static_cast<int>(
+                ParseWholeNumber("--size", size.substr(x + 1), AppOptions::kMinWindowSide,
+                                 AppOptions::kMaxWindowSide, "a height"));
             options.Size = window;
         }
         if (headless && (options.Screenshot || options.Size || stats)) {
-            throw BadValue("--screenshot, --size and --stats need the window; leave out --headless");
+            throw BadValue(
+                "--screenshot, --size and --stats need the window; leave out --headless");
         }
         if (app.count("--seed") > 0) {
             options.Seed = static_cast<std::uint32_t>(

@@ -1,9 +1,9 @@
 // How agents at each avoidance quality get through a corridor: a 24 m long,
-// 2.4 m wide walkable strip between walls (room for two agents side by side) with agents entering from
-// one end in a queue ("queue") or from both ends at once ("both_ways"), each
-// to its own spot past the far end, as guests and workers in a hotel hall do.
-// One iteration runs ten crossings (the queue spaced 1 to 2.8 m apart) of
-// up to 60 s of game time each; the counters say how many came through
+// 2.4 m wide walkable strip between walls (room for two agents side by side) with agents entering
+// from one end in a queue ("queue") or from both ends at once ("both_ways"), each to its own spot
+// past the far end, as guests and workers in a hotel hall do. One iteration runs ten crossings (the
+// queue spaced 1 to 2.8 m apart) of up to 60 s of game time each; the counters say how many came
+// through
 // ("arrived" of "agents"), how many of the others stopped short beside their
 // spot ("stalled_near_goal"), the mean arrival time in seconds, how far and
 // how much an arrived agent turned on its way (wobbling shows as turning), and
@@ -54,13 +54,16 @@ public:
 
     void Start() override { _agent = GetComponent<NavMeshAgent>(); }
     void Update() override {
-        if (arrivedAt >= 0.0f || !_agent->IsOnNavMesh()) return;
+        if (arrivedAt >= 0.0f || !_agent->IsOnNavMesh())
+            return;
         const Vector3 position = GetTransform().Position();
-        if (_sent) walked += Distance(position, _last);
+        if (_sent)
+            walked += Distance(position, _last);
         const Vector3 velocity = _agent->Velocity();
         if (SqrMagnitude(velocity) > 0.01f) {
             const float heading = std::atan2(velocity.x, velocity.z) * kRadToDeg;
-            if (_moving) turned += std::abs(DeltaAngle(_heading, heading));
+            if (_moving)
+                turned += std::abs(DeltaAngle(_heading, heading));
             _heading = heading;
             _moving = true;
         }
@@ -69,7 +72,8 @@ public:
             _sent = _agent->SetDestination(goal);
             return;
         }
-        if (_agent->RemainingDistance() <= 0.0f) arrivedAt = static_cast<float>(GetWorld().GetTime().GameTime());
+        if (_agent->RemainingDistance() <= 0.0f)
+            arrivedAt = static_cast<float>(GetWorld().GetTime().GameTime());
     }
 
 private:
@@ -98,55 +102,59 @@ void BM_CorridorCrossing(benchmark::State& state, AvoidanceQuality quality, bool
     double micros = 0.0;
     long frames = 0;
     for (auto _ : state) {
-      for (const float spacing : kSpacings) {
-        MemoryKeyValueStore store;
-        World world(store, 1);
-        world.AddModule<NavigationModule>();
-        Scene& scene = world.ResetScene("Corridor");
-        // The hall runs along x at z in [-1.2, 1.2]; the strip goes on past each
-        // end, where the agents wait their turn.
-        AddBox<NavMeshSurface>(scene, "Floor", {kLength / 2.0f, -0.1f, 0.0f}, {kLength + 2.0f * kPad, 0.2f, kWidth});
-        for (const float side : {-1.0f, 1.0f}) {
-            AddBox<NavMeshObstacle>(scene, "Wall", {kLength / 2.0f, 1.5f, side * (kWidth + kWallThickness) / 2.0f},
-                                    {kLength, 3.0f, kWallThickness});
-        }
-        world.SceneLoaded();
-        std::vector<Crosser*> crossers;
-        for (int i = 0; i < kPerSide * 2; ++i) {
-            const bool fromLeft = !bothWays || i % 2 == 0;
-            const float back = spacing * static_cast<float>(bothWays ? i / 2 : i);
-            const float lane = (i / 2) % 2 == 0 ? -0.5f : 0.5f;
-            GameObject& go = scene.CreateObject("Agent");
-            go.GetTransform().SetPosition({fromLeft ? -1.0f - back : kLength + 1.0f + back, 0.0f, lane});
-            NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
-            agent.SetAvoidance(quality);
-            agent.SetAcceleration(20.0f);
-            Crosser& crosser = go.AddComponent<Crosser>();
-            // The first through goes farthest, so nobody has to pass one standing.
-            const float ahead = 1.0f + (kQueueLength * spacing - back) / 2.0f;
-            crosser.goal = {fromLeft ? kLength + ahead : -ahead, 0.0f, lane};
-            crossers.push_back(&crosser);
-        }
-        const Clock::time_point start = Clock::now();
-        for (float t = 0.0f; t < kLimitSeconds; t += kFrameSeconds) {
-            world.Frame(kFrameSeconds);
-            world.EndFrame();
-            ++frames;
-        }
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        micros += elapsed.count() * 1e6;
-        for (const Crosser* c : crossers) {
-            ++agents;
-            if (c->arrivedAt < 0.0f) {
-                if (Distance(c->GetTransform().Position(), c->goal) < kNearGoal) ++nearGoal;
-                continue;
+        for (const float spacing : kSpacings) {
+            MemoryKeyValueStore store;
+            World world(store, 1);
+            world.AddModule<NavigationModule>();
+            Scene& scene = world.ResetScene("Corridor");
+            // The hall runs along x at z in [-1.2, 1.2]; the strip goes on past each
+            // end, where the agents wait their turn.
+            AddBox<NavMeshSurface>(scene, "Floor", {kLength / 2.0f, -0.1f, 0.0f},
+                                   {kLength + 2.0f * kPad, 0.2f, kWidth});
+            for (const float side : {-1.0f, 1.0f}) {
+                AddBox<NavMeshObstacle>(
+                    scene, "Wall", {kLength / 2.0f, 1.5f, side * (kWidth + kWallThickness) / 2.0f},
+                    {kLength, 3.0f, kWallThickness});
             }
-            ++arrived;
-            arrivalSum += c->arrivedAt;
-            walkedSum += c->walked;
-            turnedSum += c->turned;
+            world.SceneLoaded();
+            std::vector<Crosser*> crossers;
+            for (int i = 0; i < kPerSide * 2; ++i) {
+                const bool fromLeft = !bothWays || i % 2 == 0;
+                const float back = spacing * static_cast<float>(bothWays ? i / 2 : i);
+                const float lane = (i / 2) % 2 == 0 ? -0.5f : 0.5f;
+                GameObject& go = scene.CreateObject("Agent");
+                go.GetTransform().SetPosition(
+                    {fromLeft ? -1.0f - back : kLength + 1.0f + back, 0.0f, lane});
+                NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
+                agent.SetAvoidance(quality);
+                agent.SetAcceleration(20.0f);
+                Crosser& crosser = go.AddComponent<Crosser>();
+                // The first through goes farthest, so nobody has to pass one standing.
+                const float ahead = 1.0f + (kQueueLength * spacing - back) / 2.0f;
+                crosser.goal = {fromLeft ? kLength + ahead : -ahead, 0.0f, lane};
+                crossers.push_back(&crosser);
+            }
+            const Clock::time_point start = Clock::now();
+            for (float t = 0.0f; t < kLimitSeconds; t += kFrameSeconds) {
+                world.Frame(kFrameSeconds);
+                world.EndFrame();
+                ++frames;
+            }
+            const std::chrono::duration<double> elapsed = Clock::now() - start;
+            micros += elapsed.count() * 1e6;
+            for (const Crosser* c : crossers) {
+                ++agents;
+                if (c->arrivedAt < 0.0f) {
+                    if (Distance(c->GetTransform().Position(), c->goal) < kNearGoal)
+                        ++nearGoal;
+                    continue;
+                }
+                ++arrived;
+                arrivalSum += c->arrivedAt;
+                walkedSum += c->walked;
+                turnedSum += c->turned;
+            }
         }
-      }
     }
     state.counters["agents"] = agents;
     state.counters["arrived"] = arrived;
@@ -159,9 +167,13 @@ void BM_CorridorCrossing(benchmark::State& state, AvoidanceQuality quality, bool
 
 }  // namespace
 
-#define CORRIDOR_ROWS(label, quality)                                                             \
-    BENCHMARK_CAPTURE(BM_CorridorCrossing, queue_##label, quality, false)->Iterations(1)->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(BM_CorridorCrossing, both_ways_##label, quality, true)->Iterations(1)->Unit(benchmark::kMillisecond)
+#define CORRIDOR_ROWS(label, quality)                                        \
+    BENCHMARK_CAPTURE(BM_CorridorCrossing, queue_##label, quality, false)    \
+        ->Iterations(1)                                                      \
+        ->Unit(benchmark::kMillisecond);                                     \
+    BENCHMARK_CAPTURE(BM_CorridorCrossing, both_ways_##label, quality, true) \
+        ->Iterations(1)                                                      \
+        ->Unit(benchmark::kMillisecond)
 CORRIDOR_ROWS(none, AvoidanceQuality::None);
 CORRIDOR_ROWS(low, AvoidanceQuality::Low);
 CORRIDOR_ROWS(medium, AvoidanceQuality::Medium);

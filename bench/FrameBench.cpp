@@ -92,17 +92,21 @@ void BuildGenerated(Scene& scene, int objectCount) {
             ++made;
         }
         GameObject& roomObject = scene.CreateObject("Room", &wing->GetTransform());
-        roomObject.GetTransform().SetLocalPosition(Vector3(6.0f * static_cast<float>(room % kRoomsPerWing), 0.0f, 0.0f));
+        roomObject.GetTransform().SetLocalPosition(
+            Vector3(6.0f * static_cast<float>(room % kRoomsPerWing), 0.0f, 0.0f));
         roomObject.AddComponent<Prop>();
         ++made;
         for (int i = 0; i < kItemsPerRoom && made < objectCount; ++i, ++made) {
             GameObject& item = scene.CreateObject("Item", &roomObject.GetTransform());
             item.GetTransform().SetLocalPosition(Vector3(0.5f * static_cast<float>(i), 0.0f, 1.0f));
             item.AddComponent<Prop>().value = made;
-            if (made % 10 == 0) item.AddComponent<Spinner>();
-            if (made % 50 == 0) item.AddComponent<Label>();
+            if (made % 10 == 0)
+                item.AddComponent<Spinner>();
+            if (made % 50 == 0)
+                item.AddComponent<Label>();
         }
-        if (room % 5 == 4) roomObject.SetActive(false);
+        if (room % 5 == 4)
+            roomObject.SetActive(false);
         ++room;
     }
 }

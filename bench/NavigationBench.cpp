@@ -153,8 +153,12 @@ public:
         _pairs.clear();
     }
 
-    void BeginContact(b2Contact* contact) override { _pairs.emplace_back(true, contact->GetFixtureA()); }
-    void EndContact(b2Contact* contact) override { _pairs.emplace_back(false, contact->GetFixtureA()); }
+    void BeginContact(b2Contact* contact) override {
+        _pairs.emplace_back(true, contact->GetFixtureA());
+    }
+    void EndContact(b2Contact* contact) override {
+        _pairs.emplace_back(false, contact->GetFixtureA());
+    }
 
     long events = 0;
 
@@ -172,7 +176,8 @@ public:
         gRandom = &_random;
         _crowd = dtAllocCrowd();
         _crowd->init(agentCount, BenchFloor::kAgentRadius, _mesh.Detour());
-        if (setup.triggers) _triggers = std::make_unique<RawTriggers>(agentCount);
+        if (setup.triggers)
+            _triggers = std::make_unique<RawTriggers>(agentCount);
         dtCrowdAgentParams params{};
         params.radius = BenchFloor::kAgentRadius;
         params.height = BenchFloor::kAgentHeight;
@@ -180,12 +185,16 @@ public:
         params.maxSpeed = BenchFloor::kAgentSpeed;
         params.collisionQueryRange = params.radius * 12.0f;
         params.pathOptimizationRange = params.radius * 30.0f;
-        params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        params.updateFlags =
+            DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
         params.obstacleAvoidanceType = BenchFloor::kAvoidanceType;
-        if (setup.avoidance != AvoidanceQuality::None) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        if (setup.avoidance != AvoidanceQuality::None)
+            params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         if (setup.avoidance != AvoidanceQuality::High) {
-            const Velmor::Crowd::AvoidanceSampling sampling = Velmor::Crowd::Sampling(setup.avoidance);
-            dtObstacleAvoidanceParams avoidance = *_crowd->getObstacleAvoidanceParams(BenchFloor::kAvoidanceType);
+            const Velmor::Crowd::AvoidanceSampling sampling =
+                Velmor::Crowd::Sampling(setup.avoidance);
+            dtObstacleAvoidanceParams avoidance =
+                *_crowd->getObstacleAvoidanceParams(BenchFloor::kAvoidanceType);
             avoidance.adaptiveDivs = static_cast<unsigned char>(sampling.divisions);
             avoidance.adaptiveRings = static_cast<unsigned char>(sampling.rings);
             avoidance.adaptiveDepth = static_cast<unsigned char>(sampling.depth);
@@ -286,8 +295,10 @@ private:
 // each with a NavMeshAgent and a Wanderer, in a world with the navigation module.
 class AgentsScenario {
 public:
-    AgentsScenario(int agentCount, Setup setup) : _world(_store, BenchFloor::kSeed), _random(BenchFloor::kSeed) {
-        if (setup.triggers) _world.AddModule<Velmor::PhysicsModule>();
+    AgentsScenario(int agentCount, Setup setup)
+        : _world(_store, BenchFloor::kSeed), _random(BenchFloor::kSeed) {
+        if (setup.triggers)
+            _world.AddModule<Velmor::PhysicsModule>();
         Velmor::NavigationModule::Settings settings;
         settings.initialCapacity = agentCount;
         _world.AddModule<Velmor::NavigationModule>(settings);
@@ -298,10 +309,12 @@ public:
         for (int row = 0; setup.triggers && row < BenchFloor::kRoomRows; ++row) {
             for (int column = 0; column < BenchFloor::kRoomColumns; ++column) {
                 Velmor::GameObject& room = scene.CreateObject("Room");
-                room.GetTransform().SetPosition(
-                    {BenchFloor::RoomCentreX(column), BenchFloor::kRoomHeight / 2.0f, BenchFloor::RoomCentreZ(row)});
+                room.GetTransform().SetPosition({BenchFloor::RoomCentreX(column),
+                                                 BenchFloor::kRoomHeight / 2.0f,
+                                                 BenchFloor::RoomCentreZ(row)});
                 auto& box = room.AddComponent<Velmor::BoxCollider>();
-                box.SetSize({BenchFloor::kRoomSize, BenchFloor::kRoomHeight, BenchFloor::kRoomSize});
+                box.SetSize(
+                    {BenchFloor::kRoomSize, BenchFloor::kRoomHeight, BenchFloor::kRoomSize});
                 box.SetTrigger(true);
             }
         }
@@ -329,7 +342,8 @@ public:
     }
     long TriggerEvents() const {
         long total = 0;
-        for (const Wanderer* w : _wanderers) total += w->events;
+        for (const Wanderer* w : _wanderers)
+            total += w->events;
         return total;
     }
 
@@ -375,7 +389,8 @@ void RunFrames(benchmark::State& state, Setup setup) {
     state.counters["us_per_frame"] = benchmark::Counter(totalMicros / BenchFloor::kTimedFrames,
                                                         benchmark::Counter::kAvgIterations);
     // Agents inside a room at the end; close between the raw and engine rows.
-    if (setup.triggers) state.counters["inside_rooms"] = static_cast<double>(events);
+    if (setup.triggers)
+        state.counters["inside_rooms"] = static_cast<double>(events);
 }
 
 // Start-up cost of the walkable mesh for the whole floor.
@@ -402,8 +417,13 @@ const Setup kOffWithTriggers{AvoidanceQuality::None, true};
 }  // namespace
 
 BENCHMARK(BM_BuildFloorMesh)->Unit(benchmark::kMillisecond);
-#define FLOOR_ROWS(name, label, setup) \
-    BENCHMARK_CAPTURE(name, label, setup)->Arg(25)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)
+#define FLOOR_ROWS(name, label, setup)    \
+    BENCHMARK_CAPTURE(name, label, setup) \
+        ->Arg(25)                         \
+        ->Arg(200)                        \
+        ->Arg(1000)                       \
+        ->UseManualTime()                 \
+        ->Unit(benchmark::kMillisecond)
 FLOOR_ROWS(BM_RawCrowd, high, kHigh);
 FLOOR_ROWS(BM_Agents, high, kHigh);
 FLOOR_ROWS(BM_RawCrowd, low, kLow);

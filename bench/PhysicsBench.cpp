@@ -40,7 +40,8 @@ private:
     void Record(b2Contact* contact, bool began) {
         b2Fixture* a = contact->GetFixtureA();
         b2Fixture* b = contact->GetFixtureB();
-        if (a->IsSensor() || b->IsSensor()) pairs.push_back({began, a, b});
+        if (a->IsSensor() || b->IsSensor())
+            pairs.push_back({began, a, b});
     }
 };
 
@@ -49,7 +50,8 @@ public:
     explicit RawFloor(int agentCount) : _world(b2Vec2(0.0f, 0.0f)), _walk(agentCount) {
         using namespace PhysicsFloor;
         _world.SetContactListener(&_listener);
-        for (int i = 0; i < kWallCount; ++i) AddStaticBox(Wall(i), false);
+        for (int i = 0; i < kWallCount; ++i)
+            AddStaticBox(Wall(i), false);
         for (int row = 0; row < kRoomRows; ++row) {
             for (int column = 0; column < kRoomColumns; ++column)
                 AddStaticBox(Room(column, row), true);
@@ -103,7 +105,8 @@ public:
     long Events() const { return _events; }
     double PositionSum() const {
         double sum = 0.0;
-        for (const b2Body* body : _bodies) sum += body->GetPosition().x + 2.0 * body->GetPosition().y;
+        for (const b2Body* body : _bodies)
+            sum += body->GetPosition().x + 2.0 * body->GetPosition().y;
         return sum;
     }
 
@@ -162,7 +165,8 @@ public:
         Velmor::Scene& scene = _world.GetScene();
         // As a scene file loads: authored values first, then the components wake.
         scene.BeginBatch();
-        for (int i = 0; i < kWallCount; ++i) AddBox(scene, "Wall", Wall(i), kWallHeight, false);
+        for (int i = 0; i < kWallCount; ++i)
+            AddBox(scene, "Wall", Wall(i), kWallHeight, false);
         for (int row = 0; row < kRoomRows; ++row) {
             for (int column = 0; column < kRoomColumns; ++column)
                 AddBox(scene, "Room", Room(column, row), kRoomHeight, true);
@@ -172,7 +176,8 @@ public:
             Velmor::GameObject& object = scene.CreateObject(avatar ? "Avatar" : "Agent");
             object.GetTransform().SetPosition({_walk.StartX(i), 0.0f, _walk.StartZ(i)});
             object.AddComponent<Velmor::Rigidbody>();
-            object.AddComponent<Velmor::CircleCollider>().SetRadius(avatar ? kAvatarRadius : kAgentRadius);
+            object.AddComponent<Velmor::CircleCollider>().SetRadius(avatar ? kAvatarRadius
+                                                                           : kAgentRadius);
             if (avatar) {
                 auto& ring = object.AddComponent<Velmor::CircleCollider>();
                 ring.SetRadius(kAvatarSensorRadius);
@@ -194,7 +199,8 @@ public:
 
     long Events() const {
         long total = 0;
-        for (const Walker* walker : _walkers) total += walker->events;
+        for (const Walker* walker : _walkers)
+            total += walker->events;
         return total;
     }
     double PositionSum() const {
@@ -207,8 +213,8 @@ public:
     }
 
 private:
-    static void AddBox(Velmor::Scene& scene, const char* name, const PhysicsFloor::Box& box, float height,
-                       bool trigger) {
+    static void AddBox(Velmor::Scene& scene, const char* name, const PhysicsFloor::Box& box,
+                       float height, bool trigger) {
         Velmor::GameObject& object = scene.CreateObject(name);
         object.GetTransform().SetPosition({box.centreX, height / 2.0f, box.centreZ});
         auto& collider = object.AddComponent<Velmor::BoxCollider>();
@@ -232,9 +238,11 @@ void RunFloor(benchmark::State& state) {
     double positionSum = 0.0;
     for (auto _ : state) {
         Floor floor(agentCount);
-        for (int f = 0; f < PhysicsFloor::kWarmupFrames; ++f) floor.Frame();
+        for (int f = 0; f < PhysicsFloor::kWarmupFrames; ++f)
+            floor.Frame();
         const Clock::time_point start = Clock::now();
-        for (int f = 0; f < PhysicsFloor::kTimedFrames; ++f) floor.Frame();
+        for (int f = 0; f < PhysicsFloor::kTimedFrames; ++f)
+            floor.Frame();
         const std::chrono::duration<double> elapsed = Clock::now() - start;
         state.SetIterationTime(elapsed.count());
         timedMicros += elapsed.count() * 1e6;
@@ -247,10 +255,19 @@ void RunFloor(benchmark::State& state) {
     state.counters["position_sum"] = positionSum;
 }
 
-void BM_RawBox2D(benchmark::State& state) { RunFloor<RawFloor>(state); }
-void BM_Physics(benchmark::State& state) { RunFloor<EngineFloor>(state); }
+void BM_RawBox2D(benchmark::State& state) {
+    RunFloor<RawFloor>(state);
+}
+void BM_Physics(benchmark::State& state) {
+    RunFloor<EngineFloor>(state);
+}
 
 }  // namespace
 
-BENCHMARK(BM_RawBox2D)->Arg(25)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawBox2D)
+    ->Arg(25)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Physics)->Arg(25)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);

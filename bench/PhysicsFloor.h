@@ -58,7 +58,8 @@ public:
     void Velocity(int i, float x, float z, float& vx, float& vz) {
         Walker& walker = _walkers[static_cast<std::size_t>(i)];
         walker.turnIn -= kFrameSeconds;
-        if (walker.turnIn <= 0.0f) Turn(walker);
+        if (walker.turnIn <= 0.0f)
+            Turn(walker);
         constexpr float kMargin = 0.5f;
         if ((x < kMargin && walker.vx < 0.0f) || (x > kSize - kMargin && walker.vx > 0.0f))
             walker.vx = -walker.vx;
@@ -77,7 +78,8 @@ private:
 
     static bool InsideWall(float x, float z) {
         constexpr float kClearance = 0.5f;
-        if (z < kWallMinZ - kClearance || z > kWallMaxZ + kClearance) return false;
+        if (z < kWallMinZ - kClearance || z > kWallMaxZ + kClearance)
+            return false;
         for (int i = 0; i < kWallCount; ++i) {
             if (x > WallMinX(i) - kClearance && x < WallMinX(i) + kWallThickness + kClearance)
                 return true;

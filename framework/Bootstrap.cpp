@@ -67,8 +67,9 @@ void Bootstrap::CollectSystems(GameSession& session) {
         auto [it, added] = systems.emplace(type, Velmor::Ref<GameSystem>(system));
         if (!added) {
             const std::string first = it->second ? it->second->GetGameObject().Path() : "?";
-            throw std::logic_error("two active systems of type '" + Velmor::TypeNameOf(typeid(*system)) +
-                                   "', on '" + first + "' and '" + system->GetGameObject().Path() +
+            throw std::logic_error("two active systems of type '" +
+                                   Velmor::TypeNameOf(typeid(*system)) + "', on '" + first +
+                                   "' and '" + system->GetGameObject().Path() +
                                    "': a scene holds one of each");
         }
     }

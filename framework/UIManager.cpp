@@ -37,8 +37,9 @@ void UIManager::Start() {
             continue;
         auto [it, added] = byType.emplace(type, Velmor::Ref<UIScreen>(screen));
         if (!added) {
-            throw std::logic_error("two active screens of type '" + Velmor::TypeNameOf(typeid(*screen)) +
-                                   "', on '" + it->second->GetGameObject().Path() + "' and '" +
+            throw std::logic_error("two active screens of type '" +
+                                   Velmor::TypeNameOf(typeid(*screen)) + "', on '" +
+                                   it->second->GetGameObject().Path() + "' and '" +
                                    screen->GetGameObject().Path() + "': a scene holds one of each");
         }
         inOrder.emplace_back(screen);

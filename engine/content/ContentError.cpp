@@ -27,8 +27,8 @@ std::string Compose(const std::string& file, const std::string& objectPath,
     if (!objectPath.empty())
         text += ": object \"" + Cut(objectPath, kShownPathLength) + "\"";
     if (!field.empty())
-        text += (objectPath.empty() ? ": field \"" : ", field \"") +
-                Cut(field, kShownPathLength) + "\"";
+        text += (objectPath.empty() ? ": field \"" : ", field \"") + Cut(field, kShownPathLength) +
+                "\"";
     text += ": " + problem;
     // One line, whatever the authored names hold, and nothing a terminal acts on.
     return PrintableText(text);

@@ -119,7 +119,8 @@ RefSpec ReadRef(const Json& json, const FieldType& type, const ValueSite& site) 
         }
         ref.component = ReadName(json, "component", site);
         if (!TypeRegistry::Instance().Find(ref.component)) {
-            Refuse(site, "unknown component type " + ShownText(ref.component) + " in the reference");
+            Refuse(site,
+                   "unknown component type " + ShownText(ref.component) + " in the reference");
         }
     }
     if (json.contains("index")) {

@@ -108,11 +108,12 @@ constexpr std::uint8_t FramePhasesOf() {
     static_assert(std::is_base_of_v<Component, T>);
     using Inherited = void (Component::*)();
     std::uint8_t phases = 0;
-#define VELMOR_PHASE_BIT(method, bit)                                            \
-    if constexpr (requires { &T::method; }) {                                    \
-        if constexpr (!std::is_same_v<decltype(&T::method), Inherited>) phases |= bit; \
-    } else {                                                                     \
-        phases |= bit;                                                           \
+#define VELMOR_PHASE_BIT(method, bit)                                   \
+    if constexpr (requires { &T::method; }) {                           \
+        if constexpr (!std::is_same_v<decltype(&T::method), Inherited>) \
+            phases |= bit;                                              \
+    } else {                                                            \
+        phases |= bit;                                                  \
     }
     VELMOR_PHASE_BIT(FixedUpdate, FramePhaseBits::kFixedUpdate)
     VELMOR_PHASE_BIT(Update, FramePhaseBits::kUpdate)

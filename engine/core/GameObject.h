@@ -54,7 +54,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c))
+                return t;
         }
         return nullptr;
     }
@@ -62,17 +63,21 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c))
+                out.push_back(t);
         }
         return out;
     }
     // Depth-first, this object first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !ActiveInHierarchy())
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (Transform* child : _transform.Children()) {
-            if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
@@ -85,7 +90,8 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const Transform* t = &_transform; t; t = t->Parent()) {
-            if (T* c = t->GetGameObject().GetComponent<T>()) return c;
+            if (T* c = t->GetGameObject().GetComponent<T>())
+                return c;
         }
         return nullptr;
     }
@@ -102,8 +108,10 @@ private:
     Component& AddComponent(std::unique_ptr<Component> component, std::uint8_t framePhases);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !ActiveInHierarchy()) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        if (!includeInactive && !ActiveInHierarchy())
+            return;
+        for (T* t : GetComponents<T>())
+            out.push_back(t);
         for (Transform* child : _transform.Children()) {
             child->GetGameObject().CollectInChildren<T>(out, includeInactive);
         }

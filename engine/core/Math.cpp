@@ -14,9 +14,11 @@ Quaternion Euler(const Vector3& degrees) {
 
 static float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
-    if (d < 0.0f) d += 360.0f;
+    if (d < 0.0f)
+        d += 360.0f;
     // fmod can land on 360 after the add for tiny negatives.
-    if (d >= 360.0f) d -= 360.0f;
+    if (d >= 360.0f)
+        d -= 360.0f;
     return d;
 }
 
@@ -44,9 +46,11 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     const Vector3 f = Normalized(forward);
-    if (SqrMagnitude(f) == 0.0f) return kIdentityRotation;
+    if (SqrMagnitude(f) == 0.0f)
+        return kIdentityRotation;
     Vector3 r = glm::cross(Normalized(up), f);
-    if (SqrMagnitude(r) < 1e-12f) r = glm::cross(Vector3{1, 0, 0}, f);
+    if (SqrMagnitude(r) < 1e-12f)
+        r = glm::cross(Vector3{1, 0, 0}, f);
     r = Normalized(r);
     const Vector3 u = glm::cross(f, r);
     glm::mat3 m;
@@ -65,35 +69,49 @@ float Angle(const Quaternion& a, const Quaternion& b) {
     return 2.0f * std::acos(d) * kRadToDeg;
 }
 
-float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
-float Magnitude(const Vector3& v) { return glm::length(v); }
-float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
+float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b);
+}
+float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
+float SqrMagnitude(const Vector3& v) {
+    return glm::dot(v, v);
+}
 
 Vector3 Normalized(const Vector3& v) {
     const float len = glm::length(v);
     return len > 1e-5f ? v / len : Vector3{0.0f};
 }
 
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Vector3 MoveTowards(const Vector3& from, const Vector3& to, float maxDistance) {
     const Vector3 d = to - from;
     const float len = glm::length(d);
-    if (len <= maxDistance || len == 0.0f) return to;
+    if (len <= maxDistance || len == 0.0f)
+        return to;
     return from + d / len * maxDistance;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 float MoveTowards(float from, float to, float maxDelta) {
-    if (std::abs(to - from) <= maxDelta) return to;
+    if (std::abs(to - from) <= maxDelta)
+        return to;
     return from + (to > from ? maxDelta : -maxDelta);
 }
 
 float DeltaAngle(float a, float b) {
     float d = std::fmod(b - a, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
+    if (d > 180.0f)
+        d -= 360.0f;
+    if (d <= -180.0f)
+        d += 360.0f;
     return d;
 }
 

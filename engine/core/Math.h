@@ -27,7 +27,9 @@ inline const Quaternion kIdentityRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 // Rotation from Euler angles in degrees (z, then x, then y).
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3{x, y, z});
+}
 // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles(q)) == q.
 Vector3 EulerAngles(const Quaternion& q);
 // Rotation by `degrees` about `axis` (left-handed: positive turns clockwise looking down the axis).

@@ -44,7 +44,8 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : _ptr(target) {
-        if (target) _token = static_cast<const Object*>(target)->Token();
+        if (target)
+            _token = static_cast<const Object*>(target)->Token();
     }
     Ref(T& target) : Ref(&target) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>

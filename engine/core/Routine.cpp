@@ -9,7 +9,8 @@ namespace Velmor {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (_handle) _handle.destroy();
+        if (_handle)
+            _handle.destroy();
         _handle = other._handle;
         other._handle = {};
     }
@@ -17,7 +18,8 @@ Routine& Routine::operator=(Routine&& other) noexcept {
 }
 
 Routine::~Routine() {
-    if (_handle) _handle.destroy();
+    if (_handle)
+        _handle.destroy();
 }
 
 void WaitSecondsAwaiter::await_suspend(Routine::Handle h) const {
@@ -41,11 +43,14 @@ void WaitUntilAwaiter::await_suspend(Routine::Handle h) {
     p.suspendedFrame = World::Current().GetTime().FrameCount();
 }
 
-RoutineRunner::~RoutineRunner() { Clear(); }
+RoutineRunner::~RoutineRunner() {
+    Clear();
+}
 
 RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
-    if (!h) return {};
+    if (!h)
+        return {};
     const std::uint64_t id = _nextId++;
     _entries.push_back(Entry{id, h, &owner, owner.Token()});
     Resume(id);
@@ -53,7 +58,8 @@ RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
 }
 
 RoutineRunner::Entry* RoutineRunner::FindEntry(std::uint64_t id) {
-    auto it = std::find_if(_entries.begin(), _entries.end(), [id](const Entry& x) { return x.id == id; });
+    auto it =
+        std::find_if(_entries.begin(), _entries.end(), [id](const Entry& x) { return x.id == id; });
     return it == _entries.end() ? nullptr : &*it;
 }
 
@@ -63,7 +69,8 @@ void RoutineRunner::Resume(std::uint64_t id) {
     struct Guard {
         RoutineRunner* self;
         ~Guard() {
-            if (--self->_busy == 0) self->Compact();
+            if (--self->_busy == 0)
+                self->Compact();
         }
     } guard{this};
     FindEntry(id)->resuming = true;
@@ -76,14 +83,16 @@ void RoutineRunner::Resume(std::uint64_t id) {
         e->done = true;
         h.destroy();
         e->handle = {};
-        if (error) std::rethrow_exception(error);
+        if (error)
+            std::rethrow_exception(error);
     }
 }
 
 bool RoutineRunner::Ready(const Entry& e) const {
     const auto& p = e.handle.promise();
     const Time& time = World::Current().GetTime();
-    if (time.FrameCount() <= p.suspendedFrame) return false;
+    if (time.FrameCount() <= p.suspendedFrame)
+        return false;
     switch (p.waitKind) {
         case Routine::promise_type::WaitKind::Frame:
             return true;
@@ -100,23 +109,27 @@ void RoutineRunner::Tick() {
     struct Guard {
         RoutineRunner* self;
         ~Guard() {
-            if (--self->_busy == 0) self->Compact();
+            if (--self->_busy == 0)
+                self->Compact();
         }
     } guard{this};
     // Routines started during this tick wait for the next one.
     std::vector<std::uint64_t> ids;
     ids.reserve(_entries.size());
     for (const Entry& e : _entries) {
-        if (!e.done) ids.push_back(e.id);
+        if (!e.done)
+            ids.push_back(e.id);
     }
     for (std::uint64_t id : ids) {
         Entry* e = FindEntry(id);
-        if (!e || e->done) continue;
+        if (!e || e->done)
+            continue;
         if (!IsAlive(e->ownerToken)) {
             Kill(*e);
             continue;
         }
-        if (!Ready(*e)) continue;
+        if (!Ready(*e))
+            continue;
         try {
             Resume(id);
         } catch (const std::exception& error) {
@@ -129,21 +142,26 @@ void RoutineRunner::Kill(Entry& e) {
     e.done = true;
     // A routine stopped while it runs (by itself, or by one it started) is
     // destroyed once it has suspended again.
-    if (e.resuming || !e.handle) return;
+    if (e.resuming || !e.handle)
+        return;
     e.handle.destroy();
     e.handle = {};
 }
 
 void RoutineRunner::Stop(RoutineHandle handle) {
-    if (Entry* e = FindEntry(handle.id); e && !e->done) Kill(*e);
-    if (_busy == 0) Compact();
+    if (Entry* e = FindEntry(handle.id); e && !e->done)
+        Kill(*e);
+    if (_busy == 0)
+        Compact();
 }
 
 void RoutineRunner::StopAll(const Component& owner) {
     for (Entry& e : _entries) {
-        if (e.owner == &owner && !e.done) Kill(e);
+        if (e.owner == &owner && !e.done)
+            Kill(e);
     }
-    if (_busy == 0) Compact();
+    if (_busy == 0)
+        Compact();
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {
@@ -164,7 +182,8 @@ void RoutineRunner::Compact() {
 
 void RoutineRunner::Clear() {
     for (Entry& e : _entries) {
-        if (e.handle) e.handle.destroy();
+        if (e.handle)
+            e.handle.destroy();
     }
     _entries.clear();
 }

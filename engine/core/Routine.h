@@ -77,9 +77,15 @@ struct WaitUntilAwaiter {
 };
 
 // Waits `seconds` of scaled game time (at least until the next frame).
-inline WaitSecondsAwaiter Wait(float seconds) { return {seconds}; }
-inline NextFrameAwaiter NextFrame() { return {}; }
-inline WaitUntilAwaiter WaitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline WaitSecondsAwaiter Wait(float seconds) {
+    return {seconds};
+}
+inline NextFrameAwaiter NextFrame() {
+    return {};
+}
+inline WaitUntilAwaiter WaitUntil(std::function<bool()> predicate) {
+    return {std::move(predicate)};
+}
 
 // Identifies a started routine; empty when nothing was started.
 struct RoutineHandle {

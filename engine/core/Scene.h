@@ -45,8 +45,8 @@ public:
     // parent's own scene otherwise). Throws std::logic_error
     // for a component type that is not registered.
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
-    GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                            Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, const Vector3& position,
+                            const Quaternion& rotation, Transform* parent = nullptr);
     // Marks `object` and its subtree destroyed after `delaySeconds` of game time
     // (0: at this frame's destroy step). Destroying twice keeps the earlier time.
     // An object of another scene of the World is destroyed by its own scene.
@@ -61,13 +61,15 @@ public:
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const Scene* scene : LookupScenes()) scene->CollectOwn(out, includeInactive);
+        for (const Scene* scene : LookupScenes())
+            scene->CollectOwn(out, includeInactive);
         return out;
     }
     template <class T>
     T* Find(bool includeInactive = false) const {
         for (const Scene* scene : LookupScenes()) {
-            if (T* t = scene->FindOwn<T>(includeInactive)) return t;
+            if (T* t = scene->FindOwn<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
@@ -106,18 +108,22 @@ private:
     template <class T>
     void CollectOwn(std::vector<T*>& out, bool includeInactive) const {
         for (Component* c : _components) {
-            if (c->_destroyed || c->_owner->_destroying) continue;
+            if (c->_destroyed || c->_owner->_destroying)
+                continue;
             if (auto* t = dynamic_cast<T*>(c)) {
-                if (includeInactive || c->_owner->ActiveInHierarchy()) out.push_back(t);
+                if (includeInactive || c->_owner->ActiveInHierarchy())
+                    out.push_back(t);
             }
         }
     }
     template <class T>
     T* FindOwn(bool includeInactive) const {
         for (Component* c : _components) {
-            if (c->_destroyed || c->_owner->_destroying) continue;
+            if (c->_destroyed || c->_owner->_destroying)
+                continue;
             if (auto* t = dynamic_cast<T*>(c)) {
-                if (includeInactive || c->_owner->ActiveInHierarchy()) return t;
+                if (includeInactive || c->_owner->ActiveInHierarchy())
+                    return t;
             }
         }
         return nullptr;

@@ -26,8 +26,9 @@ public:
     ListenerId AddListener(Listener listener, int sortOrder = 0) {
         const ListenerId id = _nextId++;
         auto entry = std::make_shared<Entry>(Entry{id, sortOrder, std::move(listener)});
-        auto at = std::upper_bound(_listeners.begin(), _listeners.end(), sortOrder,
-                                   [](int order, const std::shared_ptr<Entry>& e) { return order < e->order; });
+        auto at = std::upper_bound(
+            _listeners.begin(), _listeners.end(), sortOrder,
+            [](int order, const std::shared_ptr<Entry>& e) { return order < e->order; });
         _listeners.insert(at, std::move(entry));
         return id;
     }
@@ -38,9 +39,11 @@ public:
     size_t ListenerCount() const { return _listeners.size(); }
 
     void Dispatch(Args... args) const {
-        if (_listeners.empty()) return;
+        if (_listeners.empty())
+            return;
         const auto snapshot = _listeners;
-        for (const auto& e : snapshot) e->listener(args...);
+        for (const auto& e : snapshot)
+            e->listener(args...);
     }
 
 private:
@@ -75,7 +78,8 @@ public:
         return static_cast<Holder<S>&>(*it->second).signal;
     }
     static void Reset() {
-        for (auto& [type, slot] : Slots()) slot->Clear();
+        for (auto& [type, slot] : Slots())
+            slot->Clear();
     }
 
 private:

@@ -4,6 +4,8 @@
 
 namespace Velmor {
 
-void Time::SetTimeScale(float scale) { _timeScale = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f; }
+void Time::SetTimeScale(float scale) {
+    _timeScale = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f;
+}
 
 }  // namespace Velmor

@@ -9,7 +9,8 @@
 namespace Velmor {
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= ChildCount()) return nullptr;
+    if (index < 0 || index >= ChildCount())
+        return nullptr;
     return _children[static_cast<size_t>(index)];
 }
 
@@ -28,7 +29,8 @@ Transform* Transform::Find(const std::string& path) const {
         }
         at = next;
         begin = end + 1;
-        if (end == path.size()) break;
+        if (end == path.size())
+            break;
     }
     return const_cast<Transform*>(at == this ? nullptr : at);
 }
@@ -42,7 +44,8 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     auto& siblings = _parent ? _parent->_children : _owner->GetScene().MutableRootTransforms();
     const auto it = std::find(siblings.begin(), siblings.end(), this);
-    if (it == siblings.end()) return;
+    if (it == siblings.end())
+        return;
     siblings.erase(it);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
@@ -50,7 +53,8 @@ void Transform::SetSiblingIndex(int index) {
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->_parent) {
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     }
     return false;
 }
@@ -62,7 +66,8 @@ void Transform::Detach() {
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
-    if (parent == _parent) return;
+    if (parent == _parent)
+        return;
     if (parent && &parent->_owner->GetScene() != &_owner->GetScene()) {
         throw std::logic_error("SetParent: '" + _owner->Name() + "' and '" +
                                parent->_owner->Name() + "' belong to different scenes");
@@ -105,8 +110,8 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
+                      glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
     return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
 
@@ -135,13 +140,20 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
     SetRotation(r);
 }
 
-Vector3 Transform::Forward() const { return Rotation() * Vectors::kForward; }
-Vector3 Transform::Right() const { return Rotation() * Vectors::kRight; }
-Vector3 Transform::Up() const { return Rotation() * Vectors::kUp; }
+Vector3 Transform::Forward() const {
+    return Rotation() * Vectors::kForward;
+}
+Vector3 Transform::Right() const {
+    return Rotation() * Vectors::kRight;
+}
+Vector3 Transform::Up() const {
+    return Rotation() * Vectors::kUp;
+}
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
     const Vector3 d = worldTarget - Position();
-    if (SqrMagnitude(d) < 1e-12f) return;
+    if (SqrMagnitude(d) < 1e-12f)
+        return;
     SetRotation(LookRotation(d, worldUp));
 }
 
@@ -153,7 +165,8 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     const Vector3 inParent = _parent ? _parent->InverseTransformPoint(world) : world;
     const Vector3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
-    const Vector3 s = glm::max(glm::abs(_localScale), Vector3{1e-6f}) * glm::sign(_localScale + Vector3{1e-12f});
+    const Vector3 s =
+        glm::max(glm::abs(_localScale), Vector3{1e-6f}) * glm::sign(_localScale + Vector3{1e-12f});
     return unrotated / s;
 }
 
@@ -161,11 +174,14 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 // chain is the largest stamp, so the chain's maximum only ever grows.
 static unsigned long long gTransformStamp = 0;
 
-void Transform::Touch() { _version = ++gTransformStamp; }
+void Transform::Touch() {
+    _version = ++gTransformStamp;
+}
 
 unsigned long long Transform::Version() const {
     unsigned long long v = _version;
-    for (const Transform* p = _parent; p; p = p->_parent) v = std::max(v, p->_version);
+    for (const Transform* p = _parent; p; p = p->_parent)
+        v = std::max(v, p->_version);
     return v;
 }
 

@@ -21,11 +21,13 @@ float Evaluate(Ease ease, float t) {
 }
 
 void Tween::Apply(float linearT) {
-    if (_apply) _apply(linearT >= 1.0f ? 1.0f : Evaluate(_ease, linearT));
+    if (_apply)
+        _apply(linearT >= 1.0f ? 1.0f : Evaluate(_ease, linearT));
 }
 
 void Tween::Finish(bool complete) {
-    if (_finished) return;
+    if (_finished)
+        return;
     _finished = true;
     if (complete) {
         Apply(1.0f);
@@ -36,9 +38,12 @@ void Tween::Finish(bool complete) {
     }
 }
 
-void Tween::Kill(bool complete) { Finish(complete); }
+void Tween::Kill(bool complete) {
+    Finish(complete);
+}
 
-TweenHandle TweenManager::Add(const Object& target, float duration, std::function<void(float)> apply) {
+TweenHandle TweenManager::Add(const Object& target, float duration,
+                              std::function<void(float)> apply) {
     auto tween = std::make_shared<Tween>();
     tween->_target = &target;
     tween->_targetToken = target.Token();
@@ -49,13 +54,16 @@ TweenHandle TweenManager::Add(const Object& target, float duration, std::functio
 }
 
 // Transform tweens hold a Ref so a freed transform is never touched.
-static Ref<GameObject> OwnerRef(Transform& t) { return Ref<GameObject>(&t.GetGameObject()); }
+static Ref<GameObject> OwnerRef(Transform& t) {
+    return Ref<GameObject>(&t.GetGameObject());
+}
 
 TweenHandle TweenManager::Move(Transform& t, const Vector3& worldTo, float duration) {
     const Vector3 from = t.Position();
     auto owner = OwnerRef(t);
     return Add(t.GetGameObject(), duration, [owner, from, worldTo](float k) {
-        if (GameObject* go = owner.Get()) go->GetTransform().SetPosition(from + (worldTo - from) * k);
+        if (GameObject* go = owner.Get())
+            go->GetTransform().SetPosition(from + (worldTo - from) * k);
     });
 }
 
@@ -63,7 +71,8 @@ TweenHandle TweenManager::LocalMove(Transform& t, const Vector3& localTo, float 
     const Vector3 from = t.LocalPosition();
     auto owner = OwnerRef(t);
     return Add(t.GetGameObject(), duration, [owner, from, localTo](float k) {
-        if (GameObject* go = owner.Get()) go->GetTransform().SetLocalPosition(from + (localTo - from) * k);
+        if (GameObject* go = owner.Get())
+            go->GetTransform().SetLocalPosition(from + (localTo - from) * k);
     });
 }
 
@@ -79,7 +88,8 @@ TweenHandle TweenManager::LocalPath(Transform& t, std::vector<Vector3> waypoints
     auto owner = OwnerRef(t);
     return Add(t.GetGameObject(), duration, [owner, points, cumulative](float k) {
         GameObject* go = owner.Get();
-        if (!go) return;
+        if (!go)
+            return;
         const float total = cumulative.back();
         if (k >= 1.0f || total <= 0.0f) {
             go->GetTransform().SetLocalPosition(points.back());
@@ -87,7 +97,8 @@ TweenHandle TweenManager::LocalPath(Transform& t, std::vector<Vector3> waypoints
         }
         const float at = k * total;
         size_t seg = 1;
-        while (seg + 1 < points.size() && cumulative[seg] < at) ++seg;
+        while (seg + 1 < points.size() && cumulative[seg] < at)
+            ++seg;
         const float len = cumulative[seg] - cumulative[seg - 1];
         const float u = len > 0.0f ? (at - cumulative[seg - 1]) / len : 1.0f;
         go->GetTransform().SetLocalPosition(points[seg - 1] + (points[seg] - points[seg - 1]) * u);
@@ -98,7 +109,8 @@ TweenHandle TweenManager::Scale(Transform& t, const Vector3& localTo, float dura
     const Vector3 from = t.LocalScale();
     auto owner = OwnerRef(t);
     return Add(t.GetGameObject(), duration, [owner, from, localTo](float k) {
-        if (GameObject* go = owner.Get()) go->GetTransform().SetLocalScale(from + (localTo - from) * k);
+        if (GameObject* go = owner.Get())
+            go->GetTransform().SetLocalScale(from + (localTo - from) * k);
     });
 }
 
@@ -115,9 +127,8 @@ TweenHandle TweenManager::LocalRotate(Transform& t, const Vector3& localEulerTo,
 
 TweenHandle TweenManager::Value(const Object& target, float from, float to, float duration,
                                 std::function<void(float)> setter) {
-    return Add(target, duration, [from, to, setter = std::move(setter)](float k) {
-        setter(from + (to - from) * k);
-    });
+    return Add(target, duration,
+               [from, to, setter = std::move(setter)](float k) { setter(from + (to - from) * k); });
 }
 
 int TweenManager::Kill(const Object& target, bool complete) {
@@ -146,7 +157,8 @@ int TweenManager::DropOrphans() {
 }
 
 void TweenManager::KillAll() {
-    for (const std::shared_ptr<Tween>& tw : _tweens) tw->_finished = true;
+    for (const std::shared_ptr<Tween>& tw : _tweens)
+        tw->_finished = true;
     _tweens.clear();
 }
 
@@ -155,13 +167,15 @@ void TweenManager::Tick(float dt) {
     for (size_t i = 0; i < count; ++i) {
         // Copy: a completion callback may add tweens and reallocate the vector.
         std::shared_ptr<Tween> tw = _tweens[i];
-        if (tw->_finished) continue;
+        if (tw->_finished)
+            continue;
         if (!IsAlive(tw->_targetToken)) {
             tw->_finished = true;
             continue;
         }
         tw->_elapsed += dt;
-        if (tw->_elapsed < 0.0f) continue;
+        if (tw->_elapsed < 0.0f)
+            continue;
         try {
             if (tw->_elapsed >= tw->_duration) {
                 tw->Finish(true);
@@ -170,16 +184,19 @@ void TweenManager::Tick(float dt) {
             }
         } catch (const std::exception& error) {
             tw->_finished = true;
-            if (World* w = World::TryCurrent()) w->ReportError("tween", error);
+            if (World* w = World::TryCurrent())
+                w->ReportError("tween", error);
         }
     }
-    _tweens.erase(std::remove_if(_tweens.begin(), _tweens.end(), [](const std::shared_ptr<Tween>& tw) { return tw->_finished; }),
+    _tweens.erase(std::remove_if(_tweens.begin(), _tweens.end(),
+                                 [](const std::shared_ptr<Tween>& tw) { return tw->_finished; }),
                   _tweens.end());
 }
 
 size_t TweenManager::Count() const {
     return static_cast<size_t>(
-        std::count_if(_tweens.begin(), _tweens.end(), [](const std::shared_ptr<Tween>& tw) { return !tw->_finished; }));
+        std::count_if(_tweens.begin(), _tweens.end(),
+                      [](const std::shared_ptr<Tween>& tw) { return !tw->_finished; }));
 }
 
 }  // namespace Velmor

@@ -8,13 +8,15 @@ namespace Velmor {
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const FieldInfo& f : fields) {
-        if (f.name == fieldName) return &f;
+        if (f.name == fieldName)
+            return &f;
     }
     return nullptr;
 }
 
 std::unique_ptr<Component> TypeInfo::Create() const {
-    if (!create) throw std::logic_error("component type '" + name + "' is abstract and cannot be created");
+    if (!create)
+        throw std::logic_error("component type '" + name + "' is abstract and cannot be created");
     return create();
 }
 
@@ -29,21 +31,24 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
-    if (Find(info.name)) throw std::logic_error("component type '" + info.name + "' registered twice");
+    if (Find(info.name))
+        throw std::logic_error("component type '" + info.name + "' registered twice");
     _types.push_back(std::make_unique<TypeInfo>(std::move(info)));
     return *_types.back();
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     for (const auto& t : _types) {
-        if (t->name == name) return t.get();
+        if (t->name == name)
+            return t.get();
     }
     return nullptr;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     for (const auto& t : _types) {
-        if (t->type == type) return t.get();
+        if (t->type == type)
+            return t.get();
     }
     return nullptr;
 }

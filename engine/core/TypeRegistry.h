@@ -21,7 +21,20 @@ class Component;
 class GameObject;
 
 // What an authored field holds. Quaternion fields are authored as Euler degrees.
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Rotation, Enum, ObjectRef, ComponentRef, Array };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Rotation,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    Array
+};
 
 // Operations on one C++ field type, found through FieldTypeOf<M>().
 struct FieldType {
@@ -125,32 +138,48 @@ FieldType Plain(FieldKind kind, std::string name) {
 }
 }  // namespace detail
 
-template <> struct FieldTraits<bool> { static FieldType Make() { return detail::Plain<bool>(FieldKind::Bool, "bool"); } };
-template <> struct FieldTraits<int> { static FieldType Make() { return detail::Plain<int>(FieldKind::Int, "int"); } };
-template <> struct FieldTraits<float> { static FieldType Make() { return detail::Plain<float>(FieldKind::Float, "float"); } };
-template <> struct FieldTraits<std::string> {
+template <>
+struct FieldTraits<bool> {
+    static FieldType Make() { return detail::Plain<bool>(FieldKind::Bool, "bool"); }
+};
+template <>
+struct FieldTraits<int> {
+    static FieldType Make() { return detail::Plain<int>(FieldKind::Int, "int"); }
+};
+template <>
+struct FieldTraits<float> {
+    static FieldType Make() { return detail::Plain<float>(FieldKind::Float, "float"); }
+};
+template <>
+struct FieldTraits<std::string> {
     static FieldType Make() { return detail::Plain<std::string>(FieldKind::String, "string"); }
 };
-template <> struct FieldTraits<Vector2> {
+template <>
+struct FieldTraits<Vector2> {
     static FieldType Make() { return detail::Plain<Vector2>(FieldKind::Vec2, "vector2"); }
 };
-template <> struct FieldTraits<Vector3> {
+template <>
+struct FieldTraits<Vector3> {
     static FieldType Make() { return detail::Plain<Vector3>(FieldKind::Vec3, "vector3"); }
 };
-template <> struct FieldTraits<Vector4> {
+template <>
+struct FieldTraits<Vector4> {
     static FieldType Make() { return detail::Plain<Vector4>(FieldKind::Vec4, "vector4"); }
 };
-template <> struct FieldTraits<Quaternion> {
+template <>
+struct FieldTraits<Quaternion> {
     static FieldType Make() { return detail::Plain<Quaternion>(FieldKind::Rotation, "rotation"); }
 };
 
 template <class M>
-    requires std::is_enum_v<M>
+requires std::is_enum_v<M>
 struct FieldTraits<M> {
     static FieldType Make() {
         FieldType t = detail::Plain<M>(FieldKind::Enum, "enum");
         t.enumNames = EnumNames<M>::Get();
-        t.assignEnum = [](void* f, long long value) { *static_cast<M*>(f) = static_cast<M>(value); };
+        t.assignEnum = [](void* f, long long value) {
+            *static_cast<M*>(f) = static_cast<M>(value);
+        };
         return t;
     }
 };
@@ -158,8 +187,9 @@ struct FieldTraits<M> {
 template <class T>
 struct FieldTraits<Ref<T>> {
     static FieldType Make() {
-        FieldType t = detail::Plain<Ref<T>>(std::is_same_v<T, GameObject> ? FieldKind::ObjectRef : FieldKind::ComponentRef,
-                                            "reference");
+        FieldType t = detail::Plain<Ref<T>>(
+            std::is_same_v<T, GameObject> ? FieldKind::ObjectRef : FieldKind::ComponentRef,
+            "reference");
         t.getRef = [](const void* f) -> Object* { return static_cast<const Ref<T>*>(f)->Get(); };
         t.assignRef = [](void* f, Object* target) {
             auto& ref = *static_cast<Ref<T>*>(f);
@@ -168,7 +198,8 @@ struct FieldTraits<Ref<T>> {
                 return true;
             }
             T* typed = dynamic_cast<T*>(target);
-            if (!typed) return false;
+            if (!typed)
+                return false;
             ref = Ref<T>(typed);
             return true;
         };
@@ -179,7 +210,8 @@ struct FieldTraits<Ref<T>> {
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static FieldType Make() {
-        FieldType t = detail::Plain<std::vector<E>>(FieldKind::Array, "array of " + FieldTypeOf<E>().typeName);
+        FieldType t = detail::Plain<std::vector<E>>(FieldKind::Array,
+                                                    "array of " + FieldTypeOf<E>().typeName);
         t.element = &FieldTypeOf<E>();
         t.size = [](const void* f) { return static_cast<const std::vector<E>*>(f)->size(); };
         t.resize = [](void* f, size_t n) { static_cast<std::vector<E>*>(f)->resize(n); };
@@ -196,11 +228,10 @@ public:
     explicit TypeBuilder(TypeInfo& info) : _info(info) {}
 
     template <class C, class M>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, M C::*member) {
-        _info.fields.push_back(FieldInfo{std::move(name), &FieldTypeOf<M>(), [member](Component& c) -> void* {
-                                             return &(static_cast<T&>(c).*member);
-                                         }});
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member) {
+        _info.fields.push_back(
+            FieldInfo{std::move(name), &FieldTypeOf<M>(),
+                      [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
         return *this;
     }
     TypeInfo& Info() { return _info; }
@@ -226,9 +257,14 @@ struct Registrar {
         TypeInfo& added = TypeRegistry::Instance().Add(std::move(info));
         registered = &added;
         TypeBuilder<T> builder(added);
-        if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
-        if constexpr (requires(const T& c) { { T::Validate(c) } -> std::convertible_to<std::string>; }) {
-            added.validate = [](const Component& c) -> std::string { return T::Validate(static_cast<const T&>(c)); };
+        if constexpr (requires { T::Describe(builder); })
+            T::Describe(builder);
+        if constexpr (requires(const T& c) {
+                          { T::Validate(c) } -> std::convertible_to<std::string>;
+                      }) {
+            added.validate = [](const Component& c) -> std::string {
+                return T::Validate(static_cast<const T&>(c));
+            };
         }
     }
 };

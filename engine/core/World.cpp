@@ -38,11 +38,14 @@ World::~World() {
 }
 
 World& World::Current() {
-    if (!gCurrent) throw std::logic_error("no World is running");
+    if (!gCurrent)
+        throw std::logic_error("no World is running");
     return *gCurrent;
 }
 
-World* World::TryCurrent() { return gCurrent; }
+World* World::TryCurrent() {
+    return gCurrent;
+}
 
 Platform& World::GetPlatform() {
     if (!_platform)
@@ -54,12 +57,14 @@ Platform& World::GetPlatform() {
 void World::RefreshScenes() {
     _sceneCount = 0;
     for (Scene* scene : {_persistent.get(), _scene.get()}) {
-        if (scene) _scenes[_sceneCount++] = scene;
+        if (scene)
+            _scenes[_sceneCount++] = scene;
     }
 }
 
 std::unique_ptr<Scene> World::TakeScene(std::unique_ptr<Scene>& slot) {
-    if (!slot) return nullptr;
+    if (!slot)
+        return nullptr;
     for (auto& [type, m] : _modules) {
         Guarded("OnSceneUnloading", [&, &m = m] { m->OnSceneUnloading(*slot); });
     }
@@ -98,17 +103,20 @@ Scene& World::ResetScene(std::string name) {
 
 void World::DontDestroyOnLoad(GameObject& root) {
     Scene& scene = root.GetScene();
-    if (&scene == _persistent.get() || root.IsDestroying()) return;
+    if (&scene == _persistent.get() || root.IsDestroying())
+        return;
     if (&scene != _scene.get()) {
-        throw std::logic_error("DontDestroyOnLoad: '" + root.Path() + "' is in scene '" + scene.Name() +
-                               "', which is not this world's loaded scene");
+        throw std::logic_error("DontDestroyOnLoad: '" + root.Path() + "' is in scene '" +
+                               scene.Name() + "', which is not this world's loaded scene");
     }
     if (root.GetTransform().Parent()) {
-        throw std::logic_error("DontDestroyOnLoad: '" + root.Path() +
-                               "' has a parent; only root objects are kept (SetParent(nullptr) first)");
+        throw std::logic_error(
+            "DontDestroyOnLoad: '" + root.Path() +
+            "' has a parent; only root objects are kept (SetParent(nullptr) first)");
     }
     for (const Ref<GameObject>& kept : _keepOnLoad) {
-        if (kept.Get() == &root) return;
+        if (kept.Get() == &root)
+            return;
     }
     _keepOnLoad.emplace_back(&root);
 }
@@ -118,7 +126,8 @@ void World::ApplyPersistentMoves() {
     pending.swap(_keepOnLoad);
     for (const Ref<GameObject>& kept : pending) {
         GameObject* root = kept.Get();
-        if (!root || root->IsDestroying() || &root->GetScene() != _scene.get()) continue;
+        if (!root || root->IsDestroying() || &root->GetScene() != _scene.get())
+            continue;
         if (root->GetTransform().Parent()) {
             Log::Warning("DontDestroyOnLoad: '" + root->Path() +
                          "' was given a parent before it could be kept; it stays in scene '" +
@@ -134,17 +143,21 @@ void World::ForEachScene(F&& pass) {
     // A copy: a pass must not see the set change under it.
     const std::array<Scene*, 2> scenes = _scenes;
     const std::size_t count = _sceneCount;
-    for (std::size_t i = 0; i < count; ++i) pass(*scenes[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        pass(*scenes[i]);
 }
 
 void World::SceneLoaded() {
-    for (auto& [type, m] : _modules) m->OnSceneLoaded(*_scene);
+    for (auto& [type, m] : _modules)
+        m->OnSceneLoaded(*_scene);
 }
 
 void World::LoadScene(int buildIndex) {
-    if (!_sceneLoader) throw std::logic_error("World::LoadScene: no scene loader is set");
+    if (!_sceneLoader)
+        throw std::logic_error("World::LoadScene: no scene loader is set");
     _pendingLoad = buildIndex;
-    if (!_inFrame) ApplySceneLoad();
+    if (!_inFrame)
+        ApplySceneLoad();
 }
 
 void World::ApplySceneLoad() {
@@ -155,18 +168,23 @@ void World::ApplySceneLoad() {
     _sceneLoader(*this, index);
 }
 
-void World::Defer(std::function<void()> work) { _deferred.push_back(std::move(work)); }
+void World::Defer(std::function<void()> work) {
+    _deferred.push_back(std::move(work));
+}
 
 void World::RunDeferred() {
     std::vector<std::function<void()>> work;
     work.swap(_deferred);
-    for (auto& w : work) Guarded("deferred work", w);
+    for (auto& w : work)
+        Guarded("deferred work", w);
 }
 
 void World::ReportError(const std::string& where, const std::exception& error) {
     const std::string message = std::string(where) + ": " + error.what();
-    if (_stopOnStartErrors && _startWatch != StartWatch::Off && (where == "Awake" || where == "Start")) {
-        if (_sceneStartError.message.empty()) _sceneStartError = {_scene->BuildIndex(), message};
+    if (_stopOnStartErrors && _startWatch != StartWatch::Off &&
+        (where == "Awake" || where == "Start")) {
+        if (_sceneStartError.message.empty())
+            _sceneStartError = {_scene->BuildIndex(), message};
         return;
     }
     if (_errorHandler) {
@@ -177,7 +195,8 @@ void World::ReportError(const std::string& where, const std::exception& error) {
 }
 
 void World::Frame(float deltaSeconds) {
-    if (!std::isfinite(deltaSeconds) || deltaSeconds < 0.0f) deltaSeconds = 0.0f;
+    if (!std::isfinite(deltaSeconds) || deltaSeconds < 0.0f)
+        deltaSeconds = 0.0f;
     _inFrame = true;
     struct Guard {
         World* w;
@@ -191,7 +210,8 @@ void World::Frame(float deltaSeconds) {
         lapStart = now;
     };
     ++_timings.frames;
-    if (_startWatch == StartWatch::Loading) _startWatch = StartWatch::FirstFrame;
+    if (_startWatch == StartWatch::Loading)
+        _startWatch = StartWatch::FirstFrame;
 
     ++_time._frameCount;
     _time._unscaledDeltaTime = deltaSeconds;
@@ -201,14 +221,16 @@ void World::Frame(float deltaSeconds) {
 
     _time._fixedAccumulator += _time._deltaTime;
     int steps = 0;
-    while (_time._fixedAccumulator + 1e-7 >= _time._fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+    while (_time._fixedAccumulator + 1e-7 >= _time._fixedDeltaTime &&
+           steps < kMaxFixedStepsPerFrame) {
         _time._fixedAccumulator -= _time._fixedDeltaTime;
         ++steps;
         _time._inFixedStep = true;
         ForEachScene([](Scene& s) { s.RunStarts(); });
         ForEachScene([](Scene& s) { s.RunFixedUpdate(); });
         lap(FramePhase::FixedUpdate);
-        for (auto& [type, m] : _modules) Guarded("physics step", [&, &m = m] { m->FixedStep(_time._fixedDeltaTime); });
+        for (auto& [type, m] : _modules)
+            Guarded("physics step", [&, &m = m] { m->FixedStep(_time._fixedDeltaTime); });
         lap(FramePhase::FixedStep);
         _time._inFixedStep = false;
     }
@@ -218,7 +240,8 @@ void World::Frame(float deltaSeconds) {
 
     ForEachScene([](Scene& s) { s.RunUpdate(); });
     lap(FramePhase::Update);
-    for (auto& [type, m] : _modules) Guarded("AfterUpdate", [&, &m = m] { m->AfterUpdate(_time._deltaTime); });
+    for (auto& [type, m] : _modules)
+        Guarded("AfterUpdate", [&, &m = m] { m->AfterUpdate(_time._deltaTime); });
     lap(FramePhase::AfterUpdate);
     _routines.Tick();
     lap(FramePhase::Routines);
@@ -231,7 +254,8 @@ void World::Frame(float deltaSeconds) {
     ForEachScene([](Scene& s) { s.RunDestroys(); });
     ApplyPersistentMoves();
     lap(FramePhase::Destroy);
-    if (_startWatch == StartWatch::FirstFrame) _startWatch = StartWatch::Off;
+    if (_startWatch == StartWatch::FirstFrame)
+        _startWatch = StartWatch::Off;
     if (_pendingLoad >= 0) {
         ApplySceneLoad();
         lap(FramePhase::SceneLoad);

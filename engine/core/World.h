@@ -128,7 +128,9 @@ public:
     // Tells the modules the current scene is complete (loaders call it).
     void SceneLoaded();
     // How build indices become scenes; set by the content layer.
-    void SetSceneLoader(std::function<void(World&, int buildIndex)> loader) { _sceneLoader = std::move(loader); }
+    void SetSceneLoader(std::function<void(World&, int buildIndex)> loader) {
+        _sceneLoader = std::move(loader);
+    }
     // Requests the scene with this build index; it replaces the current one at
     // the end of this frame's destroy step (at once when no frame is running).
     void LoadScene(int buildIndex);
@@ -148,7 +150,9 @@ public:
 
     // Errors thrown by component callbacks are caught per call and handed here;
     // the default logs them. Tests may install a recorder.
-    void SetErrorHandler(std::function<void(const std::string&)> handler) { _errorHandler = std::move(handler); }
+    void SetErrorHandler(std::function<void(const std::string&)> handler) {
+        _errorHandler = std::move(handler);
+    }
     void ReportError(const std::string& where, const std::exception& error);
 
     // A scene whose start-up fails cannot run. When the host asks for it, the
@@ -184,7 +188,8 @@ public:
     template <class M>
     M* GetModule() const {
         for (const auto& [type, m] : _modules) {
-            if (type == std::type_index(typeid(M))) return static_cast<M*>(m.get());
+            if (type == std::type_index(typeid(M)))
+                return static_cast<M*>(m.get());
         }
         return nullptr;
     }

@@ -115,7 +115,8 @@ Crowd::Crowd(NavMesh& mesh, const Settings& settings) : _mesh(mesh), _settings(s
     }
     for (const AvoidanceQuality quality : {AvoidanceQuality::Low, AvoidanceQuality::Medium}) {
         const AvoidanceSampling s = Sampling(quality);
-        dtObstacleAvoidanceParams params = *_crowd->getObstacleAvoidanceParams(AvoidanceSlot(AvoidanceQuality::High));
+        dtObstacleAvoidanceParams params =
+            *_crowd->getObstacleAvoidanceParams(AvoidanceSlot(AvoidanceQuality::High));
         params.adaptiveDivs = static_cast<unsigned char>(s.divisions);
         params.adaptiveRings = static_cast<unsigned char>(s.rings);
         params.adaptiveDepth = static_cast<unsigned char>(s.depth);

@@ -14,14 +14,16 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& builder) {
 
 std::string BoxCollider::Validate(const BoxCollider& box) {
     const Vector3& s = box._size;
-    if (!(s.x > 0.0f) || !(s.z > 0.0f) || !std::isfinite(s.x) || !std::isfinite(s.z) || !std::isfinite(s.y)) {
+    if (!(s.x > 0.0f) || !(s.z > 0.0f) || !std::isfinite(s.x) || !std::isfinite(s.z) ||
+        !std::isfinite(s.y)) {
         return "size: give the box's width (x) and depth (z) in local units, above 0";
     }
     return ValidateCenter(box);
 }
 
 void BoxCollider::SetSize(const Vector3& size) {
-    if (size == _size) return;
+    if (size == _size)
+        return;
     _size = size;
     ShapeChanged();
 }

@@ -20,7 +20,8 @@ std::string CircleCollider::Validate(const CircleCollider& circle) {
 }
 
 void CircleCollider::SetRadius(float radius) {
-    if (radius == _radius) return;
+    if (radius == _radius)
+        return;
     _radius = radius;
     ShapeChanged();
 }

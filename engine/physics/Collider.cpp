@@ -11,17 +11,20 @@ namespace Velmor {
 Collider::~Collider() {
     // Normally gone at OnDisable/OnDestroy; a collider freed some other way must
     // not leave a fixture pointing at it.
-    if (_body) _module->Detach(*this, false);
+    if (_body)
+        _module->Detach(*this, false);
 }
 
 void Collider::SetTrigger(bool isTrigger) {
-    if (isTrigger == _isTrigger) return;
+    if (isTrigger == _isTrigger)
+        return;
     _isTrigger = isTrigger;
     ShapeChanged();
 }
 
 void Collider::SetCenter(const Vector3& center) {
-    if (center == _center) return;
+    if (center == _center)
+        return;
     _center = center;
     ShapeChanged();
 }
@@ -36,25 +39,30 @@ std::string Collider::ValidateCenter(const Collider& collider) {
 
 Rigidbody* Collider::AttachedRigidbody() const {
     for (Rigidbody* rigidbody : GetGameObject().GetComponents<Rigidbody>()) {
-        if (rigidbody->Enabled()) return rigidbody;
+        if (rigidbody->Enabled())
+            return rigidbody;
     }
     return nullptr;
 }
 
 void Collider::ShapeChanged() {
-    if (_body) _module->Reshape(*this);
+    if (_body)
+        _module->Reshape(*this);
 }
 
 void Collider::OnEnable() {
-    if (PhysicsModule* module = GetWorld().GetModule<PhysicsModule>()) module->Attach(*this);
+    if (PhysicsModule* module = GetWorld().GetModule<PhysicsModule>())
+        module->Attach(*this);
 }
 
 void Collider::OnDisable() {
-    if (_body) _module->Detach(*this);
+    if (_body)
+        _module->Detach(*this);
 }
 
 void Collider::OnDestroy() {
-    if (_body) _module->Detach(*this);
+    if (_body)
+        _module->Detach(*this);
 }
 
 }  // namespace Velmor

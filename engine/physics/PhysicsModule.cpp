@@ -57,7 +57,8 @@ b2Filter FilterFor(PhysicsBody::Kind kind, bool trigger) {
 }
 
 PhysicsBody::Kind KindOf(const Rigidbody* rigidbody) {
-    if (!rigidbody) return PhysicsBody::Kind::Static;
+    if (!rigidbody)
+        return PhysicsBody::Kind::Static;
     return rigidbody->IsKinematic() ? PhysicsBody::Kind::Kinematic : PhysicsBody::Kind::Dynamic;
 }
 
@@ -90,7 +91,9 @@ private:
 
 PhysicsModule::PhysicsModule() = default;
 
-PhysicsModule::~PhysicsModule() { ForgetAll(); }
+PhysicsModule::~PhysicsModule() {
+    ForgetAll();
+}
 
 void PhysicsModule::OnSceneLoaded(Scene& scene) {
     // Rigidbodies first, so their objects' colliders are built dynamic at once.
@@ -129,7 +132,8 @@ void PhysicsModule::OnSceneUnloading(Scene& scene) {
     // leaving scene go without exits on either side, as with ForgetAll.
     for (const std::size_t slot : leaving) {
         PhysicsBody& body = Slot(slot);
-        if (body.inUse) DropBody(body, false);
+        if (body.inUse)
+            DropBody(body, false);
     }
 }
 
@@ -142,7 +146,8 @@ void PhysicsModule::ForgetAll() {
             collider->_touches.clear();
             collider->_revalidate = false;
         }
-        if (body.rigidbody) body.rigidbody->_body = nullptr;
+        if (body.rigidbody)
+            body.rigidbody->_body = nullptr;
         _world.Native().DestroyBody(body.body);
     });
     _pages.clear();
@@ -169,7 +174,8 @@ PhysicsBody* PhysicsModule::FindBody(const GameObject& object) const {
 PhysicsBody& PhysicsModule::NewBody(GameObject& object, Rigidbody* rigidbody) {
     std::size_t slot = _slotCount;
     if (_reusableSlots.empty()) {
-        if (_slotCount % kPageSize == 0) _pages.push_back(std::make_unique<PhysicsBody[]>(kPageSize));
+        if (_slotCount % kPageSize == 0)
+            _pages.push_back(std::make_unique<PhysicsBody[]>(kPageSize));
         ++_slotCount;
     } else {
         slot = _reusableSlots.back();
@@ -213,7 +219,8 @@ void PhysicsModule::CreateNativeBody(PhysicsBody& body) {
 }
 
 void PhysicsModule::ApplyMass(PhysicsBody& body) {
-    if (body.kind == PhysicsBody::Kind::Static) return;
+    if (body.kind == PhysicsBody::Kind::Static)
+        return;
     b2MassData mass;
     const float authored = body.rigidbody->_mass;
     const float dynamicMass = std::isfinite(authored) && authored > kMinMass ? authored : kMinMass;
@@ -250,7 +257,8 @@ void PhysicsModule::CreateFixture(PhysicsBody& body, Collider& collider) {
 }
 
 void PhysicsModule::DestroyFixture(Collider& collider) {
-    if (!collider._fixture) return;
+    if (!collider._fixture)
+        return;
     RecordingPause pause(_world);
     collider._body->body->DestroyFixture(collider._fixture);
     collider._fixture = nullptr;
@@ -264,13 +272,16 @@ void PhysicsModule::RebuildNativeBody(PhysicsBody& body) {
         _world.Native().DestroyBody(body.body);
     }
     body.body = nullptr;
-    for (Collider* collider : body.colliders) collider->_fixture = nullptr;
+    for (Collider* collider : body.colliders)
+        collider->_fixture = nullptr;
     CreateNativeBody(body);
-    for (Collider* collider : body.colliders) CreateFixture(body, *collider);
+    for (Collider* collider : body.colliders)
+        CreateFixture(body, *collider);
 }
 
 void PhysicsModule::Attach(Collider& collider) {
-    if (collider._body) return;
+    if (collider._body)
+        return;
     PhysicsBody* found = FindBody(collider.GetGameObject());
     PhysicsBody& body = found ? *found : NewBody(collider.GetGameObject(), nullptr);
     collider._module = this;
@@ -280,7 +291,8 @@ void PhysicsModule::Attach(Collider& collider) {
 }
 
 void PhysicsModule::Detach(Collider& collider, bool raiseExits) {
-    if (!collider._body) return;
+    if (!collider._body)
+        return;
     PhysicsBody& body = *collider._body;
     DestroyFixture(collider);
     std::erase(body.colliders, &collider);
@@ -295,16 +307,19 @@ void PhysicsModule::Detach(Collider& collider, bool raiseExits) {
 }
 
 void PhysicsModule::Reshape(Collider& collider) {
-    if (!collider._body) return;
+    if (!collider._body)
+        return;
     DestroyFixture(collider);
     CreateFixture(*collider._body, collider);
 }
 
 void PhysicsModule::Attach(Rigidbody& rigidbody) {
-    if (rigidbody._body) return;
+    if (rigidbody._body)
+        return;
     PhysicsBody* body = FindBody(rigidbody.GetGameObject());
     // One Rigidbody drives an object; a second one stays inert.
-    if (body && body->rigidbody) return;
+    if (body && body->rigidbody)
+        return;
     rigidbody._module = this;
     if (!body) {
         rigidbody._body = &NewBody(rigidbody.GetGameObject(), &rigidbody);
@@ -317,10 +332,12 @@ void PhysicsModule::Attach(Rigidbody& rigidbody) {
 }
 
 void PhysicsModule::Detach(Rigidbody& rigidbody, bool raiseExits) {
-    if (!rigidbody._body) return;
+    if (!rigidbody._body)
+        return;
     PhysicsBody& body = *rigidbody._body;
     // A move asked for before leaving still happens.
-    if (body.pendingMove && raiseExits) ApplyPendingMove(body);
+    if (body.pendingMove && raiseExits)
+        ApplyPendingMove(body);
     const GameObject& object = *body.object;
     if (!raiseExits || object.IsDestroying() || !object.ActiveInHierarchy()) {
         // The whole object is going; its colliders go with the body.
@@ -343,7 +360,8 @@ void PhysicsModule::Detach(Rigidbody& rigidbody, bool raiseExits) {
 }
 
 void PhysicsModule::Retune(Rigidbody& rigidbody) {
-    if (!rigidbody._body) return;
+    if (!rigidbody._body)
+        return;
     PhysicsBody& body = *rigidbody._body;
     const PhysicsBody::Kind kind = KindOf(&rigidbody);
     if (kind == body.kind) {
@@ -360,7 +378,8 @@ void PhysicsModule::Retune(Rigidbody& rigidbody) {
 }
 
 void PhysicsModule::FreeIfEmpty(PhysicsBody& body) {
-    if (!body.colliders.empty() || body.rigidbody) return;
+    if (!body.colliders.empty() || body.rigidbody)
+        return;
     {
         RecordingPause pause(_world);
         _world.Native().DestroyBody(body.body);
@@ -387,14 +406,16 @@ void PhysicsModule::DropBody(PhysicsBody& body, bool raiseExits) {
         }
     }
     if (body.rigidbody) {
-        if (body.pendingMove && raiseExits) ApplyPendingMove(body);
+        if (body.pendingMove && raiseExits)
+            ApplyPendingMove(body);
         body.rigidbody->_pendingPosition.reset();
         body.rigidbody->_pendingRotation.reset();
         body.rigidbody->_body = nullptr;
         body.rigidbody = nullptr;
     }
     FreeIfEmpty(body);
-    for (Collider* collider : leaving) TriggerContacts::EndAll(*collider, raiseExits);
+    for (Collider* collider : leaving)
+        TriggerContacts::EndAll(*collider, raiseExits);
 }
 
 void PhysicsModule::RecycleSlots() {
@@ -405,7 +426,8 @@ void PhysicsModule::RecycleSlots() {
 // --- the step ---------------------------------------------------------------
 
 void PhysicsModule::FixedStep(float seconds) {
-    if (!(seconds > 0.0f)) return;
+    if (!(seconds > 0.0f))
+        return;
     RecycleSlots();
     SyncBodies();
     _world.Step(seconds);
@@ -446,8 +468,10 @@ void PhysicsModule::PlaceFromTransform(PhysicsBody& body) {
 void PhysicsModule::ApplyPendingMove(PhysicsBody& body) {
     body.pendingMove = false;
     Rigidbody& rigidbody = *body.rigidbody;
-    if (rigidbody._pendingPosition) body.transform->SetPosition(*rigidbody._pendingPosition);
-    if (rigidbody._pendingRotation) body.transform->SetRotation(*rigidbody._pendingRotation);
+    if (rigidbody._pendingPosition)
+        body.transform->SetPosition(*rigidbody._pendingPosition);
+    if (rigidbody._pendingRotation)
+        body.transform->SetRotation(*rigidbody._pendingRotation);
     rigidbody._pendingPosition.reset();
     rigidbody._pendingRotation.reset();
 }
@@ -459,12 +483,16 @@ void PhysicsModule::SyncBodies() {
             destroying.push_back(body.slot);
             return;
         }
-        if (body.pendingMove) ApplyPendingMove(body);
+        if (body.pendingMove)
+            ApplyPendingMove(body);
         const bool moved = body.transform->Version() != body.syncedVersion;
-        if (moved) PlaceFromTransform(body);
-        if (body.kind != PhysicsBody::Kind::Kinematic) return;
+        if (moved)
+            PlaceFromTransform(body);
+        if (body.kind != PhysicsBody::Kind::Kinematic)
+            return;
         const b2Vec2 held(body.syncedPlane.x, body.syncedPlane.y);
-        if (!moved && (held != body.body->GetPosition() || body.syncedAngle != body.body->GetAngle())) {
+        if (!moved &&
+            (held != body.body->GetPosition() || body.syncedAngle != body.body->GetAngle())) {
             body.body->SetTransform(held, body.syncedAngle);
         }
         body.body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
@@ -473,7 +501,8 @@ void PhysicsModule::SyncBodies() {
     // (no slot is reused before the next step).
     for (const std::size_t slot : destroying) {
         PhysicsBody& body = Slot(slot);
-        if (body.inUse && body.object->IsDestroying()) DropBody(body, true);
+        if (body.inUse && body.object->IsDestroying())
+            DropBody(body, true);
     }
 }
 
@@ -481,14 +510,16 @@ void PhysicsModule::WriteBack(float seconds) {
     if (_dynamicListStale) {
         _dynamicBodies.clear();
         ForEachBody([&](PhysicsBody& body) {
-            if (body.kind == PhysicsBody::Kind::Dynamic) _dynamicBodies.push_back(&body);
+            if (body.kind == PhysicsBody::Kind::Dynamic)
+                _dynamicBodies.push_back(&body);
         });
         _dynamicListStale = false;
     }
     for (PhysicsBody* body : _dynamicBodies) {
         const b2Vec2 plane = body->body->GetPosition();
         const float rise = body->rigidbody->_velocity.y * seconds;
-        if (plane.x == body->syncedPlane.x && plane.y == body->syncedPlane.y && rise == 0.0f) continue;
+        if (plane.x == body->syncedPlane.x && plane.y == body->syncedPlane.y && rise == 0.0f)
+            continue;
         Transform& transform = *body->transform;
         if (transform.Parent()) {
             transform.SetPosition({plane.x, transform.Position().y + rise, plane.y});

@@ -95,15 +95,16 @@ private:
             PhysicsBody* page = _pages[first / kPageSize].get();
             const std::size_t count = std::min(kPageSize, _slotCount - first);
             for (std::size_t i = 0; i < count; ++i) {
-                if (page[i].inUse) visit(page[i]);
+                if (page[i].inUse)
+                    visit(page[i]);
             }
         }
     }
     std::vector<std::unique_ptr<PhysicsBody[]>> _pages;
     std::size_t _slotCount = 0;
-    std::vector<std::size_t> _freedSlots;    // freed this step
+    std::vector<std::size_t> _freedSlots;  // freed this step
     std::vector<std::size_t> _reusableSlots;
-    std::vector<PhysicsBody*> _dynamicBodies;            // the dynamic ones, in slot order
+    std::vector<PhysicsBody*> _dynamicBodies;  // the dynamic ones, in slot order
     bool _dynamicListStale = false;
     std::unordered_map<const GameObject*, PhysicsBody*> _byObject;
     std::vector<SensorContact> _contacts;

@@ -18,10 +18,12 @@ public:
 
 private:
     void Record(b2Contact* contact, bool began) {
-        if (!_recording) return;
+        if (!_recording)
+            return;
         b2Fixture* a = contact->GetFixtureA();
         b2Fixture* b = contact->GetFixtureB();
-        if (!a->IsSensor() && !b->IsSensor()) return;
+        if (!a->IsSensor() && !b->IsSensor())
+            return;
         _contacts.push_back({began, a->GetUserData().pointer, b->GetUserData().pointer});
     }
 
@@ -44,7 +46,8 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Step(float seconds) {
     assert(!_stepping && "PhysicsWorld::Step called from inside a step");
     assert(seconds > 0.0f);
-    if (_stepping || !(seconds > 0.0f)) return;
+    if (_stepping || !(seconds > 0.0f))
+        return;
     _stepping = true;
     _world->Step(seconds, kVelocityIterations, kPositionIterations);
     _stepping = false;

@@ -24,7 +24,8 @@ std::string Rigidbody::Validate(const Rigidbody& rigidbody) {
 }
 
 Rigidbody::~Rigidbody() {
-    if (_body) _module->Detach(*this, false);
+    if (_body)
+        _module->Detach(*this, false);
 }
 
 Vector3 Rigidbody::Velocity() const {
@@ -69,27 +70,34 @@ void Rigidbody::MovePosition(const Vector3& position) {
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
-    if (kinematic == _isKinematic) return;
+    if (kinematic == _isKinematic)
+        return;
     _isKinematic = kinematic;
-    if (_body) _module->Retune(*this);
+    if (_body)
+        _module->Retune(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
-    if (mass == _mass) return;
+    if (mass == _mass)
+        return;
     _mass = mass;
-    if (_body) _module->Retune(*this);
+    if (_body)
+        _module->Retune(*this);
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsModule* module = GetWorld().GetModule<PhysicsModule>()) module->Attach(*this);
+    if (PhysicsModule* module = GetWorld().GetModule<PhysicsModule>())
+        module->Attach(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (_body) _module->Detach(*this);
+    if (_body)
+        _module->Detach(*this);
 }
 
 void Rigidbody::OnDestroy() {
-    if (_body) _module->Detach(*this);
+    if (_body)
+        _module->Detach(*this);
 }
 
 }  // namespace Velmor

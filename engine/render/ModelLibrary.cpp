@@ -190,8 +190,9 @@ public:
             if (!poses.is_object())
                 Fail(where + ".poses", "expected {\"walk\": [names], ...}");
             for (const auto& [poseName, names] : poses.items()) {
-                auto it = std::find_if(std::begin(kPoses), std::end(kPoses),
-                                       [&, &poseName = poseName](const PoseName& p) { return poseName == p.name; });
+                auto it = std::find_if(
+                    std::begin(kPoses), std::end(kPoses),
+                    [&, &poseName = poseName](const PoseName& p) { return poseName == p.name; });
                 if (it == std::end(kPoses))
                     Fail(where + ".poses", "\"" + poseName + "\" is not " + kPoseList);
                 if (!names.is_array())

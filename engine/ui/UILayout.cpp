@@ -26,10 +26,9 @@ void UILayout::Build(const Scene& scene, const Vector2& screenSize) {
         if (canvas->Enabled())
             _canvases.push_back(canvas);
     }
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const UICanvas* a, const UICanvas* b) {
-                         return a->SortOrder() < b->SortOrder();
-                     });
+    std::stable_sort(_canvases.begin(), _canvases.end(), [](const UICanvas* a, const UICanvas* b) {
+        return a->SortOrder() < b->SortOrder();
+    });
     const UIRect::Rect screen{Vector2(0.0f), screenSize};
     for (UICanvas* canvas : _canvases) {
         Visit(canvas->GetTransform(), screen, canvas->ScaleFor(screenSize), true);

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessKeyboard.h"
 #include "engine/platform/HeadlessSocialSdk.h"
@@ -15,7 +16,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/RenderList.h"
-#include "engine/core/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/storage/KeyValueStore.h"

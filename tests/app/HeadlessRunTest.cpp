@@ -226,7 +226,8 @@ std::vector<std::pair<std::string, std::string>> HotelWithout(const std::string&
     for (const auto& entry : std::filesystem::directory_iterator(shipped / "templates"))
         files.emplace_back("content/templates/" + entry.path().filename().string(),
                            read(entry.path()));
-    nlohmann::ordered_json hotel = nlohmann::ordered_json::parse(read(shipped / "scenes/hotel.json"));
+    nlohmann::ordered_json hotel =
+        nlohmann::ordered_json::parse(read(shipped / "scenes/hotel.json"));
     auto& objects = hotel["objects"];
     for (auto it = objects.begin(); it != objects.end(); ++it) {
         if (it->value("name", "") == name) {
@@ -283,36 +284,43 @@ INSTANTIATE_TEST_SUITE_P(
                {"--scene", "{dir}/deep.json"},
                {},
                "deep.json: arrays and objects nest deeper than 512 levels at line 1, column"},
-        BadRun{"NumberBeyondADoubleInAScene",
-               {{"huge.json", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "fields": {"mass": 1e999}}]}]})"}},
-               {"--scene", "{dir}/huge.json"},
-               {},
-               "huge.json: field \"objects[0].components[0].fields.mass\": the number \"1e999\" "
-               "is out of range"},
+        BadRun{
+            "NumberBeyondADoubleInAScene",
+            {{"huge.json",
+              R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "fields": {"mass": 1e999}}]}]})"}},
+            {"--scene", "{dir}/huge.json"},
+            {},
+            "huge.json: field \"objects[0].components[0].fields.mass\": the number \"1e999\" "
+            "is out of range"},
         BadRun{"NumberBeyondADoubleInTheBuildList",
                {{"content/build.json", R"({"scenes": ["scenes/start.json", 1e400]})"},
                 {"content/scenes/start.json", R"({"objects": [{"name": "A"}]})"}},
                {"--content", "{dir}/content"},
                {},
                "content/build.json: field \"scenes[1]\": the number \"1e400\" is out of range"},
-        BadRun{"ControlCharactersInAnObjectName",
-               {{"named.json",
-                 R"({"objects": [{"name": "\u001b[2JLobby\r", "components": [{"type": "Rigidbody", "fields": {"mass": "\u001b[H"}}]}]})"}},
-               {"--scene", "{dir}/named.json"},
-               {},
-               "named.json: object \"\\x1b[2JLobby\\x0d\", field \"Rigidbody.mass\": expected a number, "
-               "not \"\\u001b[H\""},
+        BadRun{
+            "ControlCharactersInAnObjectName",
+            {{"named.json",
+              R"({"objects": [{"name": "\u001b[2JLobby\r", "components": [{"type": "Rigidbody", "fields": {"mass": "\u001b[H"}}]}]})"}},
+            {"--scene", "{dir}/named.json"},
+            {},
+            "named.json: object \"\\x1b[2JLobby\\x0d\", field \"Rigidbody.mass\": expected a "
+            "number, "
+            "not \"\\u001b[H\""},
         BadRun{"HotelWithoutBootstrap",
                HotelWithout("Bootstrap"),
                {"--content", "{dir}/content"},
                {},
                "content/scenes/hotel.json: build index 1 needs an active Bootstrap (it starts the "
                "game); this scene has none"},
-        BadRun{"HotelWithAnInactiveBootstrap",
-               HotelWithout("Bootstrap", R"({"name": "Bootstrap", "active": false, "components": [{"type": "Bootstrap"}]})"),
-               {"--content", "{dir}/content"},
-               {},
-               "content/scenes/hotel.json: build index 1 needs an active Bootstrap"},
+        BadRun{
+            "HotelWithAnInactiveBootstrap",
+            HotelWithout(
+                "Bootstrap",
+                R"({"name": "Bootstrap", "active": false, "components": [{"type": "Bootstrap"}]})"),
+            {"--content", "{dir}/content"},
+            {},
+            "content/scenes/hotel.json: build index 1 needs an active Bootstrap"},
         BadRun{"HotelWithoutStates",
                HotelWithout("States"),
                {"--content", "{dir}/content"},
@@ -332,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
                "content/scenes/hotel.json: the scene cannot start: Start: "
                "MoneyStackingSystem: GameData.Player is not set"},
         BadRun{"SceneFileThatCannotStart",
-               {{"nostart.json", R"({"objects": [{"name": "Game", "components": [{"type": "Bootstrap"}]}]})"}},
+               {{"nostart.json",
+                 R"({"objects": [{"name": "Game", "components": [{"type": "Bootstrap"}]}]})"}},
                {"--scene", "{dir}/nostart.json"},
                {},
                "nostart.json: the scene cannot start: Start: no PlayerData to inject"},

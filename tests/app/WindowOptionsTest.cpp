@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"--content", "{dir}/content"},
             "content/scenes/game.json: build index 1 needs an active Bootstrap",
             {{"content/build.json", R"({"scenes": ["scenes/start.json", "scenes/game.json"]})"},
-             {"content/scenes/start.json", R"({"objects": [{"name": "Init", "components": [{"type": "Init"}]}]})"},
+             {"content/scenes/start.json",
+              R"({"objects": [{"name": "Init", "components": [{"type": "Init"}]}]})"},
              {"content/scenes/game.json", R"({"objects": [{"name": "Hotel"}]})"}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -117,15 +118,16 @@ TEST(WindowRun, ASceneThatCannotStartEndsTheRunWithTwo) {
         GTEST_SKIP() << "no display: DISPLAY is unset and xvfb-run is missing";
     ScratchFolder data;
     ScratchFolder dir;
-    ScratchFolder::Write(dir / "nostart.json",
-                         R"({"objects": [{"name": "Game", "components": [{"type": "Bootstrap"}]}]})");
+    ScratchFolder::Write(
+        dir / "nostart.json",
+        R"({"objects": [{"name": "Game", "components": [{"type": "Bootstrap"}]}]})");
     std::vector<std::string> argv;
     if (!hasDisplay)
         argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
-    for (const std::string& a : {std::string(BELLHOP_BINARY), std::string("--data-dir"),
-                                 data.Path().string(), std::string("--scene"),
-                                 (dir / "nostart.json").string(), std::string("--frames"),
-                                 std::string("20")}) {
+    for (const std::string& a :
+         {std::string(BELLHOP_BINARY), std::string("--data-dir"), data.Path().string(),
+          std::string("--scene"), (dir / "nostart.json").string(), std::string("--frames"),
+          std::string("20")}) {
         argv.push_back(a);
     }
     // The display library keeps memory until exit on purpose.

@@ -278,8 +278,8 @@ TEST_F(HotelSceneTest, GuestsCanWalkFromTheStreetToTheDeskAndFromEveryRoomToTheD
     };
     EXPECT_TRUE(reachable(street, queueHead)) << "new guests walk in from the street";
     EXPECT_TRUE(reachable(desk, exit)) << "paid guests walk out";
-    for (const char* point : {"Hotel/ServiceWing/Kitchen/GuestsPoint",
-                              "Hotel/ServiceWing/Restroom/BuyZone"}) {
+    for (const char* point :
+         {"Hotel/ServiceWing/Kitchen/GuestsPoint", "Hotel/ServiceWing/Restroom/BuyZone"}) {
         EXPECT_TRUE(reachable(desk, Object(point).GetTransform().Position())) << point;
     }
     for (LivingRoom* room : world.GetScene().FindAll<LivingRoom>()) {

@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "framework/CameraInstaller.h"
 #include "framework/GameSession.h"
 #include "tests/engine/core/CoreFixture.h"
@@ -143,9 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableCase{"NegativeTarget", {-9, 16}, 900, 1950},
                       UnusableCase{"HeadlessScreen", {9, 16}, 0, 0},
                       UnusableCase{"MinimisedWindow", {9, 16}, 1280, 0}),
-    [](const ::testing::TestParamInfo<UnusableCase>& row) {
-        return std::string(row.param.name);
-    });
+    [](const ::testing::TestParamInfo<UnusableCase>& row) { return std::string(row.param.name); });
 
 TEST_F(CameraInstallerTest, BaseValuesAreReadOnceSoResizingNeverCompounds) {
     Velmor::Camera& camera = AddCamera("Main");

@@ -84,14 +84,12 @@ TEST_P(AnimationSetBoolValidateTest, ALoadedBehaviourMustNameABoolOfItsAnimator)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, AnimationSetBoolValidateTest,
-                         ::testing::Values(ValidateCase{"KnownBool", "Sit", ""},
-                                           ValidateCase{"Empty", "", "m_boolName: name the bool"},
-                                           ValidateCase{"Misspelt", "Sti",
-                                                        "no bool parameter \"Sti\""}),
-                         [](const ::testing::TestParamInfo<ValidateCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Names, AnimationSetBoolValidateTest,
+    ::testing::Values(ValidateCase{"KnownBool", "Sit", ""},
+                      ValidateCase{"Empty", "", "m_boolName: name the bool"},
+                      ValidateCase{"Misspelt", "Sti", "no bool parameter \"Sti\""}),
+    [](const ::testing::TestParamInfo<ValidateCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace Bellhop::Testing

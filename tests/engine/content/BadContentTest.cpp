@@ -121,9 +121,9 @@ TEST_P(BadContentFiles, AreRefusedWithOneMessageBeforeAnythingRuns) {
         const std::string message = e.what();
         RecordProperty("message", message);
         // One line with nothing a terminal acts on, and no value shown whole.
-        EXPECT_TRUE(std::none_of(message.begin(), message.end(),
-                                 [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
-            << message;
+        EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](unsigned char c) {
+            return c < 0x20 || c == 0x7f;
+        })) << message;
         EXPECT_LT(message.size(), 600u) << message;
         EXPECT_EQ(e.File(), row.file) << message;
         EXPECT_EQ(e.ObjectPath(), row.objectPath) << message;
@@ -342,9 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "nest deeper than 128"},
         BadContent{"SceneNestedAHundredThousandDeep",
-                   {{"scenes/test.json",
-                     Lobby(R"({"type": "ContentTarget", "fields": {"value": )" +
-                           Brackets(100000) + "}}")}},
+                   {{"scenes/test.json", Lobby(R"({"type": "ContentTarget", "fields": {"value": )" +
+                                               Brackets(100000) + "}}")}},
                    Action::LoadTestScene,
                    kScene,
                    "",
@@ -373,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "objects[0].components[0].fields.value",
                    "the number \"1e999\" is out of range"},
         BadContent{"NumberBeyondADoubleInAnArray",
-                   {{"scenes/test.json", R"({"objects": [{"name": "A"}, {"name": "B", "position": [1, -1e999, 0]}]})"}},
+                   {{"scenes/test.json",
+                     R"({"objects": [{"name": "A"}, {"name": "B", "position": [1, -1e999, 0]}]})"}},
                    Action::LoadTestScene,
                    kScene,
                    "",
@@ -405,27 +405,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "x.y[1]",
                    "the number \"1e400\" is out of range"},
-        BadContent{"ControlCharactersInAName",
-                   {{"scenes/test.json",
-                     R"({"objects": [{"name": "\u001b[2J\u001b[HLobby\nerror: forged", "components": [{"type": "ContentNope\u0007"}]}]})"}},
-                   Action::LoadTestScene,
-                   kScene,
-                   "\x1b[2J\x1b[HLobby\nerror: forged",
-                   "components[0]",
-                   "unknown component type \"ContentNope\x07\""},
-        BadContent{"LongValueIsCut",
-                   {{"scenes/test.json",
-                     Lobby(R"({"type": "ContentTarget", "fields": {"value": ")" +
-                           std::string(100000, 'x') + R"("}})")}},
-                   Action::LoadTestScene,
-                   kScene,
-                   "Lobby",
-                   "ContentTarget.value",
-                   "expected a whole number, not \"xxxx"},
+        BadContent{
+            "ControlCharactersInAName",
+            {{"scenes/test.json",
+              R"({"objects": [{"name": "\u001b[2J\u001b[HLobby\nerror: forged", "components": [{"type": "ContentNope\u0007"}]}]})"}},
+            Action::LoadTestScene,
+            kScene,
+            "\x1b[2J\x1b[HLobby\nerror: forged",
+            "components[0]",
+            "unknown component type \"ContentNope\x07\""},
+        BadContent{
+            "LongValueIsCut",
+            {{"scenes/test.json", Lobby(R"({"type": "ContentTarget", "fields": {"value": ")" +
+                                        std::string(100000, 'x') + R"("}})")}},
+            Action::LoadTestScene,
+            kScene,
+            "Lobby",
+            "ContentTarget.value",
+            "expected a whole number, not \"xxxx"},
         BadContent{"LongTemplatePathIsCut",
-                   {{"scenes/test.json",
-                     R"({"objects": [{"template": "templates/)" + std::string(100000, 'y') +
-                         R"(.json"}]})"}},
+                   {{"scenes/test.json", R"({"objects": [{"template": "templates/)" +
+                                             std::string(100000, 'y') + R"(.json"}]})"}},
                    Action::LoadTestScene,
                    kScene,
                    "?",
@@ -439,21 +439,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "build index 1 needs an active ContentTarget (it starts the test); this "
                    "scene has none"},
-        BadContent{"GameSceneWithTheRequiredComponentOnAnInactiveObject",
-                   {{"scenes/b.json",
-                     R"({"objects": [{"name": "Hotel", "active": false, "components": [{"type": "ContentTarget"}]}]})"}},
-                   Action::RequireTarget,
-                   "content/scenes/b.json",
-                   "",
-                   "",
-                   "needs an active ContentTarget"},
-        BadContent{"TemplateChainNestedTooDeep",
-                   TemplateChain(),
-                   Action::LoadTestScene,
-                   "content/templates/T6.json",
-                   "D/D/D/D/D/D/D/D/D",
-                   "",
-                   "nest deeper than 128"},
+        BadContent{
+            "GameSceneWithTheRequiredComponentOnAnInactiveObject",
+            {{"scenes/b.json",
+              R"({"objects": [{"name": "Hotel", "active": false, "components": [{"type": "ContentTarget"}]}]})"}},
+            Action::RequireTarget,
+            "content/scenes/b.json",
+            "",
+            "",
+            "needs an active ContentTarget"},
+        BadContent{"TemplateChainNestedTooDeep", TemplateChain(), Action::LoadTestScene,
+                   "content/templates/T6.json", "D/D/D/D/D/D/D/D/D", "", "nest deeper than 128"},
         BadContent{"TemplateCycle",
                    {{"templates/A.json",
                      R"({"name": "A", "children": [{"template": "templates/B.json"}]})"},

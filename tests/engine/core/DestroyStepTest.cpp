@@ -19,8 +19,10 @@ public:
     std::function<void()> onDestroy;
 
     void OnDestroy() override {
-        if (log) log->push_back(GetGameObject().Name());
-        if (onDestroy) onDestroy();
+        if (log)
+            log->push_back(GetGameObject().Name());
+        if (onDestroy)
+            onDestroy();
     }
 };
 
@@ -79,7 +81,8 @@ TEST_P(DestroyStepTest, FreesWholeSubtreesAfterTheirOnDestroyAndLeavesNoFreedObj
     std::sort(destroyed.begin(), destroyed.end());
     EXPECT_EQ(destroyed, c.destroyed) << "each destroyed component gets OnDestroy once";
     EXPECT_EQ(Reachable(), c.left);
-    EXPECT_EQ(scene().ObjectCount(), c.left.size()) << "nothing freed is kept, nothing kept is lost";
+    EXPECT_EQ(scene().ObjectCount(), c.left.size())
+        << "nothing freed is kept, nothing kept is lost";
     EXPECT_EQ(scene().FindAll<DestroyHook>(true).size(), c.left.size());
     Frames(2);  // the frame passes read every component left
     EXPECT_EQ(Reachable(), c.left);
@@ -88,27 +91,32 @@ TEST_P(DestroyStepTest, FreesWholeSubtreesAfterTheirOnDestroyAndLeavesNoFreedObj
 INSTANTIATE_TEST_SUITE_P(
     Cases, DestroyStepTest,
     ::testing::Values(
-        DestroyStepCase{"OnDestroyDestroysAnotherTree", true,
+        DestroyStepCase{"OnDestroyDestroysAnotherTree",
+                        true,
                         [](Scene& s, GameObject&, GameObject&, GameObject& b) { s.Destroy(b); },
                         {"Bystander", "BystanderChild", "Dying"},
                         {"Parent"}},
-        DestroyStepCase{"OnDestroyDestroysItsParent", true,
+        DestroyStepCase{"OnDestroyDestroysItsParent",
+                        true,
                         [](Scene& s, GameObject&, GameObject& p, GameObject&) { s.Destroy(p); },
                         {"Dying", "Parent"},
                         {"Bystander", "BystanderChild"}},
-        DestroyStepCase{"OnDestroyAttachesALiveTree", true,
+        DestroyStepCase{"OnDestroyAttachesALiveTree",
+                        true,
                         [](Scene&, GameObject& d, GameObject&, GameObject& b) {
                             b.GetTransform().SetParent(&d.GetTransform(), true);
                         },
                         {"Bystander", "BystanderChild", "Dying"},
                         {"Parent"}},
-        DestroyStepCase{"OnDestroyCreatesAChild", true,
+        DestroyStepCase{"OnDestroyCreatesAChild",
+                        true,
                         [](Scene& s, GameObject& d, GameObject&, GameObject&) {
                             s.CreateObject("Late", &d.GetTransform());
                         },
                         {"Dying"},
                         {"Bystander", "BystanderChild", "Parent"}},
-        DestroyStepCase{"TreeAttachedBeforeTheDestroyStep", false,
+        DestroyStepCase{"TreeAttachedBeforeTheDestroyStep",
+                        false,
                         [](Scene&, GameObject& d, GameObject&, GameObject& b) {
                             b.GetTransform().SetParent(&d.GetTransform(), true);
                         },

@@ -19,7 +19,8 @@ public:
 
     void Start() override {
         log->push_back(label + ":Start");
-        if (onStart) onStart();
+        if (onStart)
+            onStart();
     }
     void Update() override { log->push_back(label + ":Update"); }
 };
@@ -37,7 +38,8 @@ class NoSteps : public Component {};
 static_assert(FramePhasesOf<NoSteps>() == 0);
 static_assert(FramePhasesOf<LateOnly>() == FramePhaseBits::kLateUpdate);
 static_assert(FramePhasesOf<UpdateInBase>() == FramePhaseBits::kUpdate, "a base's override counts");
-static_assert(FramePhasesOf<PrivateStep>() == FramePhaseBits::kFixedUpdate, "an override out of sight counts");
+static_assert(FramePhasesOf<PrivateStep>() == FramePhaseBits::kFixedUpdate,
+              "an override out of sight counts");
 
 }  // namespace
 
@@ -63,7 +65,8 @@ protected:
     std::vector<std::string> Starts() const {
         std::vector<std::string> out;
         for (const std::string& line : log) {
-            if (line.ends_with(":Start")) out.push_back(line.substr(0, line.size() - 6));
+            if (line.ends_with(":Start"))
+                out.push_back(line.substr(0, line.size() - 6));
         }
         return out;
     }
@@ -100,10 +103,12 @@ TEST_F(FramePassTest, AStartThatWakesObjectsStartsTheLaterOnesInTheSamePass) {
     early.SetActive(false);
     late.SetActive(false);
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"starter:Start", "late:Start", "starter:Update", "late:Update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"starter:Start", "late:Start", "starter:Update",
+                                             "late:Update"}));
     log.clear();
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"early:Start", "early:Update", "starter:Update", "late:Update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"early:Start", "early:Update", "starter:Update",
+                                             "late:Update"}));
 }
 
 TEST_F(FramePassTest, ADisabledComponentStartsOnceEnabledAndAParkedOneCanBeDestroyed) {
@@ -157,8 +162,8 @@ TEST_F(FramePassTest, CopiesUpdateAndComponentsAddedDuringAPassJoinTheNext) {
     Probe("adder", original).onStart = [&] { Probe("added", copy); };
     Frames(2);
     EXPECT_EQ(copy.GetComponent<CopiedStepper>()->updates, 2);
-    EXPECT_EQ(log, (std::vector<std::string>{"adder:Start", "adder:Update", "added:Start", "adder:Update",
-                                             "added:Update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"adder:Start", "adder:Update", "added:Start",
+                                             "adder:Update", "added:Update"}));
 }
 
 }  // namespace

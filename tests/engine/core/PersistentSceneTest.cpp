@@ -31,16 +31,19 @@ public:
     void Update() override {
         ++updates;
         Note("Update");
-        if (onUpdate) onUpdate();
+        if (onUpdate)
+            onUpdate();
     }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDestroy() override {
-        if (destroyedFlag) *destroyedFlag = true;
+        if (destroyedFlag)
+            *destroyedFlag = true;
     }
 
 private:
     void Note(const char* step) {
-        if (log) log->push_back(label + ":" + step);
+        if (log)
+            log->push_back(label + ":" + step);
     }
 };
 
@@ -172,9 +175,10 @@ TEST_F(PersistentSceneTest, EveryPassRunsThePersistentSceneFirst) {
     Probe(scene().CreateObject("Late"), "late");
     Probe(persistent().CreateObject("Later"), "later");
     Frames(1, 0.0f);  // no fixed step, whose pass would start both first
-    EXPECT_EQ(log, (std::vector<std::string>{"later:Start", "kept:Update", "later:Update", "late:Start",
-                                             "local:Update", "late:Update", "kept:LateUpdate",
-                                             "later:LateUpdate", "local:LateUpdate", "late:LateUpdate"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"later:Start", "kept:Update", "later:Update", "late:Start",
+                                       "local:Update", "late:Update", "kept:LateUpdate",
+                                       "later:LateUpdate", "local:LateUpdate", "late:LateUpdate"}));
 }
 
 TEST_F(PersistentSceneTest, LookupsSeeBothScenesKeptObjectsFirst) {
@@ -214,7 +218,8 @@ TEST_F(PersistentSceneTest, WhatCannotBeKeptFailsLoudlyAndTheRestIsLeftAlone) {
     world.DontDestroyOnLoad(root);
     world.DontDestroyOnLoad(root);
     world.ResetScene("Next");
-    EXPECT_EQ(persistent().ObjectCount(), 2u) << "Root and Child, once; the doomed object is not kept";
+    EXPECT_EQ(persistent().ObjectCount(), 2u)
+        << "Root and Child, once; the doomed object is not kept";
     world.DontDestroyOnLoad(root);  // already kept
     EXPECT_EQ(&root.GetScene(), &persistent());
 }
@@ -285,7 +290,9 @@ TEST_F(PersistentSceneTest, ValueTweensOfTheUnloadedScenesComponentsAreDroppedUn
     world.DontDestroyOnLoad(kept);
     int localCompletions = 0;
     float keptValue = 0.0f;
-    world.Tweens().Value(localProbe, 0, 1, 1.0f, [](float) {}).OnComplete([&] { ++localCompletions; });
+    world.Tweens().Value(localProbe, 0, 1, 1.0f, [](float) {}).OnComplete([&] {
+        ++localCompletions;
+    });
     world.Tweens().Value(keptProbe, 0, 1, 1.0f, [&](float v) { keptValue = v; });
 
     world.ResetScene("Next");
@@ -312,7 +319,8 @@ TEST(PersistentSceneLifetime, TheWorldFreesKeptObjectsAfterTheLoadedScene) {
             std::vector<std::string>* order = nullptr;
             std::string name;
             void OnDestroy() override {
-                order->push_back(name + (GetWorld().GetScene().FindObject("Kept") ? " sees Kept" : ""));
+                order->push_back(name +
+                                 (GetWorld().GetScene().FindObject("Kept") ? " sees Kept" : ""));
             }
         };
         auto& local = world.GetScene().CreateObject("Local").AddComponent<OrderProbe>();

@@ -31,7 +31,8 @@ public:
 
 private:
     void Note(const char* step) {
-        if (log) log->push_back(label + ":" + step);
+        if (log)
+            log->push_back(label + ":" + step);
     }
 };
 VELMOR_REGISTER_COMPONENT(ProbeComponent);
@@ -59,7 +60,8 @@ TEST_F(SceneTest, InactiveObjectsGetNoFrameCallsUntilActivated) {
     log.clear();
     parent.SetActive(true);
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"probe:OnEnable", "probe:Start", "probe:Update", "probe:LateUpdate"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"probe:OnEnable", "probe:Start", "probe:Update",
+                                             "probe:LateUpdate"}));
 }
 
 TEST_F(SceneTest, FindAllKeepsCreationOrderAndSkipsInactive) {
@@ -129,7 +131,9 @@ TEST_F(SceneTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
     GameObject& copy = scene().Instantiate(root, Vector3{5, 0, 0}, kIdentityRotation);
     auto* copyProbe = copy.GetComponent<ProbeComponent>();
     ASSERT_NE(copyProbe, nullptr);
-    GameObject* copyInner = copy.GetTransform().Find("Inner") ? &copy.GetTransform().Find("Inner")->GetGameObject() : nullptr;
+    GameObject* copyInner = copy.GetTransform().Find("Inner")
+                                ? &copy.GetTransform().Find("Inner")->GetGameObject()
+                                : nullptr;
     ASSERT_NE(copyInner, nullptr);
     EXPECT_EQ(copyProbe->label, "root");
     EXPECT_EQ(copyProbe->target.Get(), copyInner);

@@ -65,8 +65,11 @@ TEST_F(TimingTest, DestroyingOrDeactivatingTheHostStopsItsRoutines) {
 TEST_F(TimingTest, PathTweenEndsExactlyOnItsLastWaypoint) {
     GameObject& go = scene().CreateObject("Mover");
     bool completed = false;
-    const std::vector<Vector3> path{{0.3f, 1.7f, 0.1f}, {2.9f, 0.35f, -1.3f}, {1.0f / 3.0f, 2.0f / 7.0f, 5.1f}};
-    world.Tweens().LocalPath(go.GetTransform(), path, 0.6f).SetEase(Ease::OutCirc).OnComplete([&] { completed = true; });
+    const std::vector<Vector3> path{
+        {0.3f, 1.7f, 0.1f}, {2.9f, 0.35f, -1.3f}, {1.0f / 3.0f, 2.0f / 7.0f, 5.1f}};
+    world.Tweens().LocalPath(go.GetTransform(), path, 0.6f).SetEase(Ease::OutCirc).OnComplete([&] {
+        completed = true;
+    });
     Frames(17, 1.0f / 30.0f);
     EXPECT_FALSE(completed);
     Frames(2, 1.0f / 30.0f);

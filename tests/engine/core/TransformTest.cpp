@@ -15,7 +15,8 @@ using TransformTest = CoreTest;
 
 TEST_F(TransformTest, PositiveYawTurnsForwardTowardRight) {
     ExpectNear(Euler(0, 90, 0) * Vectors::kForward, Vectors::kRight);
-    ExpectNear(Euler(0, 25, 0) * Vectors::kForward, {std::sin(25 * kDegToRad), 0, std::cos(25 * kDegToRad)});
+    ExpectNear(Euler(0, 25, 0) * Vectors::kForward,
+               {std::sin(25 * kDegToRad), 0, std::cos(25 * kDegToRad)});
     // Positive pitch tips forward downward; positive roll turns right upward... about +z.
     ExpectNear(Euler(90, 0, 0) * Vectors::kForward, {0, -1, 0});
     ExpectNear(Euler(0, 0, 90) * Vectors::kRight, {0, 1, 0});
@@ -23,7 +24,8 @@ TEST_F(TransformTest, PositiveYawTurnsForwardTowardRight) {
 
 TEST_F(TransformTest, EulerAppliesZThenXThenY) {
     const Quaternion q = Euler(30, 40, 50);
-    const Quaternion manual = AngleAxis(40, Vectors::kUp) * AngleAxis(30, Vectors::kRight) * AngleAxis(50, Vectors::kForward);
+    const Quaternion manual = AngleAxis(40, Vectors::kUp) * AngleAxis(30, Vectors::kRight) *
+                              AngleAxis(50, Vectors::kForward);
     EXPECT_LT(Angle(q, manual), 1e-3f);
     ExpectNear(EulerAngles(q), {30, 40, 50}, 1e-3f);
     ExpectNear(EulerAngles(Euler(0, -90, 0)), {0, 270, 0}, 1e-3f);

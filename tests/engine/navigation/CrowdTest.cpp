@@ -193,49 +193,55 @@ TEST_F(CrowdTest, WarpMovesAtOnceAndForgetsTheDestination) {
 // Four agents swapping corners of a square, at each avoidance quality: with
 // avoidance they steer round each other and all arrive; without it they meet
 // in the middle and push against each other there.
-class CrowdCrossingTest : public CrowdTest, public ::testing::WithParamInterface<AvoidanceQuality> {};
+class CrowdCrossingTest : public CrowdTest,
+                          public ::testing::WithParamInterface<AvoidanceQuality> {};
 
 TEST_P(CrowdCrossingTest, AgentsCrossingEachOtherArriveWithAvoidanceAndRepeatExactly) {
     NavAgentParams params;
     params.avoidance = GetParam();
     const bool avoids = GetParam() != AvoidanceQuality::None;
-    auto run = [&] {
-        Crowd c(*sMesh, Crowd::Settings{8, 0.0f, {4, 4, 4}});
-        const Vector3 starts[] = {{2, 0, 26}, {7, 0, 26}, {2, 0, 29}, {7, 0, 29}};
-        const Vector3 goals[] = {{7, 0, 29}, {2, 0, 29}, {7, 0, 26}, {2, 0, 26}};
-        std::vector<int> ids;
-        for (int i = 0; i < 4; ++i) {
-            ids.push_back(c.AddAgent(starts[i], params));
-            c.SetDestination(ids.back(), goals[i]);
-        }
-        std::vector<Vector3> trace;
-        for (int frame = 0; frame < 600; ++frame) {
-            c.Update(kFrame);
-            for (int id : ids)
-                trace.push_back(c.Position(id));
-        }
-        int arrived = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (c.RemainingDistance(ids[i]) != 0.0f) continue;
-            ++arrived;
-            EXPECT_LT(Distance(c.Position(ids[i]), goals[i]), 0.01f) << "agent " << i << " stopped elsewhere";
-        }
-        if (avoids) {
-            EXPECT_EQ(arrived, 4) << "agents that avoid each other should all get through";
-        } else {
-            EXPECT_LT(arrived, 4) << "without avoidance the crossing agents should have met head-on";
-        }
-        return trace;
-    };
+    auto run =
+        [&] {
+            Crowd c(*sMesh, Crowd::Settings{8, 0.0f, {4, 4, 4}});
+            const Vector3 starts[] = {{2, 0, 26}, {7, 0, 26}, {2, 0, 29}, {7, 0, 29}};
+            const Vector3 goals[] = {{7, 0, 29}, {2, 0, 29}, {7, 0, 26}, {2, 0, 26}};
+            std::vector<int> ids;
+            for (int i = 0; i < 4; ++i) {
+                ids.push_back(c.AddAgent(starts[i], params));
+                c.SetDestination(ids.back(), goals[i]);
+            }
+            std::vector<Vector3> trace;
+            for (int frame = 0; frame < 600; ++frame) {
+                c.Update(kFrame);
+                for (int id : ids)
+                    trace.push_back(c.Position(id));
+            }
+            int arrived = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (c.RemainingDistance(ids[i]) != 0.0f)
+                    continue;
+                ++arrived;
+                EXPECT_LT(Distance(c.Position(ids[i]), goals[i]), 0.01f)
+                    << "agent " << i << " stopped elsewhere";
+            }
+            if (avoids) {
+                EXPECT_EQ(arrived, 4) << "agents that avoid each other should all get through";
+            } else {
+                EXPECT_LT(arrived, 4)
+                    << "without avoidance the crossing agents should have met head-on";
+            }
+            return trace;
+        };
     EXPECT_EQ(run(), run()) << "the same crowd run twice moved differently";
 }
 
-INSTANTIATE_TEST_SUITE_P(Qualities, CrowdCrossingTest,
-                         ::testing::Values(AvoidanceQuality::None, AvoidanceQuality::Low,
-                                           AvoidanceQuality::Medium, AvoidanceQuality::High),
-                         [](const ::testing::TestParamInfo<AvoidanceQuality>& row) {
-                             return EnumNames<AvoidanceQuality>::Get()[static_cast<int>(row.param)].first;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Qualities, CrowdCrossingTest,
+    ::testing::Values(AvoidanceQuality::None, AvoidanceQuality::Low, AvoidanceQuality::Medium,
+                      AvoidanceQuality::High),
+    [](const ::testing::TestParamInfo<AvoidanceQuality>& row) {
+        return EnumNames<AvoidanceQuality>::Get()[static_cast<int>(row.param)].first;
+    });
 
 TEST_F(CrowdTest, ZeroTimeStepChangesNothing) {
     const int id = crowd->AddAgent({3, 0, 3});

@@ -42,7 +42,8 @@ TEST_F(PersistentBodiesTest, KeptBodiesGoOnTouchingAndMeetTheNextScenesTriggers)
 
 TEST_F(PersistentBodiesTest, UnloadingTheLoadedSceneLeavesOnlyTheKeptBodies) {
     GameObject& avatar = Avatar({0, 0, 0});
-    for (int i = 0; i < 5; ++i) Zone("Room" + std::to_string(i), {3.0f * i, 0, 0});
+    for (int i = 0; i < 5; ++i)
+        Zone("Room" + std::to_string(i), {3.0f * i, 0, 0});
     world.SceneLoaded();
     world.DontDestroyOnLoad(avatar);
     Steps(1);

@@ -29,16 +29,19 @@ public:
 
     void OnTriggerEnter(Collider& other) override {
         events.push_back({true, other.GetGameObject().Name(), GetTransform().Position()});
-        if (onEnter) onEnter(other);
+        if (onEnter)
+            onEnter(other);
     }
     void OnTriggerExit(Collider& other) override {
         events.push_back({false, other.GetGameObject().Name(), GetTransform().Position()});
-        if (onExit) onExit(other);
+        if (onExit)
+            onExit(other);
     }
 
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
-        for (const TriggerEvent& e : events) out.push_back(e.Text());
+        for (const TriggerEvent& e : events)
+            out.push_back(e.Text());
         return out;
     }
 };
@@ -50,13 +53,15 @@ protected:
     // Runs `n` frames of exactly one fixed step each.
     void Steps(int n) { Frames(n, kStep); }
 
-    GameObject& Object(const std::string& name, const Vector3& position, Transform* parent = nullptr) {
+    GameObject& Object(const std::string& name, const Vector3& position,
+                       Transform* parent = nullptr) {
         GameObject& object = scene().CreateObject(name, parent);
         object.GetTransform().SetPosition(position);
         return object;
     }
     TriggerRecorder& Recorder(GameObject& object) {
-        if (auto* existing = object.GetComponent<TriggerRecorder>()) return *existing;
+        if (auto* existing = object.GetComponent<TriggerRecorder>())
+            return *existing;
         return object.AddComponent<TriggerRecorder>();
     }
     CircleCollider& Circle(GameObject& object, float radius, bool trigger) {
@@ -86,7 +91,8 @@ protected:
         return avatar;
     }
     // A static trigger box (a room, a buy point, trash), recording its calls.
-    GameObject& Zone(const std::string& name, const Vector3& position, const Vector3& size = {2, 2, 2}) {
+    GameObject& Zone(const std::string& name, const Vector3& position,
+                     const Vector3& size = {2, 2, 2}) {
         GameObject& zone = Object(name, position);
         Box(zone, size, true);
         Recorder(zone);

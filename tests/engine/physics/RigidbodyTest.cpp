@@ -139,9 +139,11 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformThroughWallsAndPushDyna
     for (int i = 1; i <= 100; ++i) {
         mover.GetTransform().SetPosition({0, 0, 0.05f * static_cast<float>(i)});
         Steps(1);
-        ASSERT_NEAR(mover.GetTransform().Position().z, 0.05f * static_cast<float>(i), 1e-5f) << "step " << i;
+        ASSERT_NEAR(mover.GetTransform().Position().z, 0.05f * static_cast<float>(i), 1e-5f)
+            << "step " << i;
     }
-    EXPECT_GT(ball.GetTransform().Position().z, 5.0f + 0.9f) << "the kinematic body should push the ball";
+    EXPECT_GT(ball.GetTransform().Position().z, 5.0f + 0.9f)
+        << "the kinematic body should push the ball";
     EXPECT_NEAR(ball.GetTransform().Position().x, 0.0f, 0.05f);
 }
 
@@ -173,7 +175,8 @@ TEST_F(RigidbodyTest, AuthoredFieldsAreRegisteredUnderTheirSceneNames) {
         ASSERT_NE(info, nullptr) << e.type << " is not registered";
         ASSERT_TRUE(info->create) << e.type;
         std::vector<std::string> names;
-        for (const FieldInfo& f : info->fields) names.push_back(f.name);
+        for (const FieldInfo& f : info->fields)
+            names.push_back(f.name);
         EXPECT_EQ(names, e.fields) << e.type;
     }
 }
@@ -207,9 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadValue{"ZeroMass", "Rigidbody", "mass", [](void* f) { *static_cast<float*>(f) = 0.0f; }},
         BadValue{"NaNMass", "Rigidbody", "mass", [](void* f) { *static_cast<float*>(f) = kNaN; }},
-        BadValue{"NegativeRadius", "CircleCollider", "radius", [](void* f) { *static_cast<float*>(f) = -1.0f; }},
-        BadValue{"FlatBox", "BoxCollider", "size", [](void* f) { *static_cast<Vector3*>(f) = {2, 1, 0}; }},
-        BadValue{"NaNCenter", "BoxCollider", "center", [](void* f) { *static_cast<Vector3*>(f) = {kNaN, 0, 0}; }}),
+        BadValue{"NegativeRadius", "CircleCollider", "radius",
+                 [](void* f) { *static_cast<float*>(f) = -1.0f; }},
+        BadValue{"FlatBox", "BoxCollider", "size",
+                 [](void* f) {
+                     *static_cast<Vector3*>(f) = {2, 1, 0};
+                 }},
+        BadValue{"NaNCenter", "BoxCollider", "center",
+                 [](void* f) {
+                     *static_cast<Vector3*>(f) = {kNaN, 0, 0};
+                 }}),
     [](const ::testing::TestParamInfo<BadValue>& row) { return std::string(row.param.name); });
 
 TEST_F(RigidbodyTest, NonsenseSetAtRunTimeKeepsTheSimulationSound) {
@@ -238,7 +248,8 @@ TEST_F(RigidbodyTest, CopiesOfATemplateCarryTheAuthoredShapes) {
     EXPECT_TRUE(copied->IsTrigger());
     ExpectNear(copied->Size(), {4, 3, 4});
     ExpectNear(copied->Center(), {0, 1.5f, 0});
-    EXPECT_EQ(Log(avatar), std::vector<std::string>{"enter RoomTemplate"}) << "copy keeps the template's name";
+    EXPECT_EQ(Log(avatar), std::vector<std::string>{"enter RoomTemplate"})
+        << "copy keeps the template's name";
 }
 
 TEST_F(RigidbodyTest, ComponentsAddedBeforeTheModuleJoinWhenTheSceneIsLoaded) {
@@ -251,7 +262,8 @@ TEST_F(RigidbodyTest, ComponentsAddedBeforeTheModuleJoinWhenTheSceneIsLoaded) {
     EXPECT_EQ(late.BodyCount(), 0u);
     other.SceneLoaded();
     EXPECT_EQ(late.BodyCount(), 1u);
-    for (int i = 0; i < 50; ++i) other.Frame(kStep);
+    for (int i = 0; i < 50; ++i)
+        other.Frame(kStep);
     EXPECT_NEAR(avatar.GetTransform().Position().z, 1.0f, 1e-3f);
 }
 
@@ -265,16 +277,20 @@ TEST_F(RigidbodyTest, RunsRepeatExactly) {
         std::vector<GameObject*> balls;
         for (int i = 0; i < 12; ++i) {
             GameObject& ball = s.CreateObject("Ball");
-            ball.GetTransform().SetPosition({static_cast<float>(i % 4), 0, static_cast<float>(i / 4)});
-            ball.AddComponent<Rigidbody>().SetVelocity({std::sin(static_cast<float>(i)), 0, std::cos(static_cast<float>(i))});
+            ball.GetTransform().SetPosition(
+                {static_cast<float>(i % 4), 0, static_cast<float>(i / 4)});
+            ball.AddComponent<Rigidbody>().SetVelocity(
+                {std::sin(static_cast<float>(i)), 0, std::cos(static_cast<float>(i))});
             ball.AddComponent<CircleCollider>().SetRadius(0.45f);
             balls.push_back(&ball);
         }
         GameObject& wall = s.CreateObject("Wall");
         wall.GetTransform().SetPosition({1.5f, 0, 4});
         wall.AddComponent<BoxCollider>().SetSize({6, 1, 0.2f});
-        for (int i = 0; i < 200; ++i) runWorld.Frame(kStep);
-        for (GameObject* ball : balls) out.push_back(ball->GetTransform().Position());
+        for (int i = 0; i < 200; ++i)
+            runWorld.Frame(kStep);
+        for (GameObject* ball : balls)
+            out.push_back(ball->GetTransform().Position());
     };
     std::vector<Vector3> first, second;
     run(first);

@@ -28,7 +28,8 @@ protected:
 
 TEST_F(TriggerLifecycleTest, DeactivatedTriggerTellsThePartnerAtOnceAndRaisesNothingMore) {
     room->SetActive(false);
-    EXPECT_EQ(Log(*avatar), (Texts{"enter Room", "exit Room"})) << "the exit must come with SetActive";
+    EXPECT_EQ(Log(*avatar), (Texts{"enter Room", "exit Room"}))
+        << "the exit must come with SetActive";
     Steps(5);
     EXPECT_EQ(Log(*room), Texts{"enter Avatar"}) << "an inactive object gets no calls";
     EXPECT_EQ(Log(*avatar).size(), 2u);
@@ -61,7 +62,8 @@ TEST_F(TriggerLifecycleTest, DestroyedTriggerTellsThePartnerBeforeItIsFreed) {
     scene().Destroy(*room);
     Steps(1);
     EXPECT_EQ(Log(*avatar), (Texts{"enter Room", "exit Room"}));
-    EXPECT_TRUE(inPhysicsStep) << "the exit should come from the next physics step, not from freeing";
+    EXPECT_TRUE(inPhysicsStep)
+        << "the exit should come from the next physics step, not from freeing";
     EXPECT_EQ(scene().FindObject("Room"), nullptr);
     Steps(3);
     EXPECT_EQ(Log(*avatar).size(), 2u);
@@ -122,16 +124,19 @@ TEST_F(PhysicsTest, ManyObjectsComeAndGoWithoutMixingUpTheirBodies) {
         }
         Steps(2);
         for (int i = 0; i < kPairs; ++i) {
-            ASSERT_EQ(Log(*avatars[i]), Texts{"enter Zone" + std::to_string(i)}) << "round " << round;
+            ASSERT_EQ(Log(*avatars[i]), Texts{"enter Zone" + std::to_string(i)})
+                << "round " << round;
         }
         EXPECT_EQ(physics.BodyCount(), static_cast<std::size_t>(2 * kPairs));
         // Zones first, avatars a step later, so both paths free slots.
-        for (GameObject* zone : zones) scene().Destroy(*zone);
+        for (GameObject* zone : zones)
+            scene().Destroy(*zone);
         Steps(1);
         for (int i = 0; i < kPairs; ++i) {
             ASSERT_EQ(Log(*avatars[i]).size(), 2u) << "round " << round << " avatar " << i;
         }
-        for (GameObject* avatar : avatars) scene().Destroy(*avatar);
+        for (GameObject* avatar : avatars)
+            scene().Destroy(*avatar);
         Steps(1);
         EXPECT_EQ(physics.BodyCount(), 0u);
     }
@@ -176,7 +181,8 @@ TEST_F(TriggerLifecycleTest, DeactivatingThePartnerFromAnEnterCallPairsTheCalls)
     EXPECT_EQ(Log(*avatar), (Texts{"enter Room", "exit Room"}));
     // The room itself was told about the guest only if its call came first;
     // either way it was deactivated and got no exit.
-    for (const std::string& line : Log(*room)) EXPECT_NE(line.rfind("exit", 0), 0u) << line;
+    for (const std::string& line : Log(*room))
+        EXPECT_NE(line.rfind("exit", 0), 0u) << line;
 }
 
 TEST_F(TriggerLifecycleTest, DisabledColliderTellsBothActiveSides) {

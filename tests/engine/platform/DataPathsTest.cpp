@@ -169,8 +169,8 @@ TEST_P(DataPathsLinkedFolder, IsRefusedNamingTheLinkAndNothingIsWrittenThroughIt
     const std::string base = root.Path().string();
     DataPaths paths =
         GetParam().xdg
-            ? DataPaths::Resolve("bellhop",
-                  std::nullopt,
+            ? DataPaths::Resolve(
+                  "bellhop", std::nullopt,
                   [&](const std::string& name) {
                       return std::optional<std::string>(name == "HOME" ? "/nonexistent" : base);
                   })
@@ -198,8 +198,9 @@ TEST(DataPaths, TheChosenRootMayBeALink) {
     ScratchFolder scratch;
     std::filesystem::create_directories(scratch / "real");
     std::filesystem::create_symlink(scratch / "real", scratch / "chosen");
-    DataPaths paths = DataPaths::Resolve("bellhop",
-        scratch / "chosen", [](const std::string&) { return std::optional<std::string>(); });
+    DataPaths paths = DataPaths::Resolve("bellhop", scratch / "chosen", [](const std::string&) {
+        return std::optional<std::string>();
+    });
     paths.CreateFolders();
     EXPECT_TRUE(std::filesystem::is_directory(scratch / "real/state"))
         << "the player's own folder is theirs to link";
@@ -208,8 +209,8 @@ TEST(DataPaths, TheChosenRootMayBeALink) {
 TEST(DataPaths, ASharedFolderIsNamedOnceAndKeepsItsMode) {
     ScratchFolder scratch;
     std::filesystem::permissions(scratch.Path(), std::filesystem::perms(01777));
-    DataPaths paths = DataPaths::Resolve("bellhop",
-        scratch.Path(), [](const std::string&) { return std::optional<std::string>(); });
+    DataPaths paths = DataPaths::Resolve(
+        "bellhop", scratch.Path(), [](const std::string&) { return std::optional<std::string>(); });
     paths.CreateFolders();
     EXPECT_EQ(paths.FoldersOthersCanWrite(), std::vector<std::filesystem::path>{scratch.Path()});
     EXPECT_EQ(ScratchFolder::ModeOf(scratch.Path()), 01777u) << "a shared folder must stay shared";

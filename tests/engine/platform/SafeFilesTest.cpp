@@ -97,7 +97,8 @@ TEST(SafeFiles, ReplaceSwapsTheWholeFileAndLeavesNothingBeside) {
     std::filesystem::permissions(folder / "imgui.ini", std::filesystem::perms(0644));
     Velmor::ReplaceFile(folder / "imgui.ini", "new");
     EXPECT_EQ(Velmor::ReadFileNoFollow(folder / "imgui.ini"), "new");
-    EXPECT_EQ(ScratchFolder::ModeOf(folder / "imgui.ini"), 0600u) << "a file an older build left 0644";
+    EXPECT_EQ(ScratchFolder::ModeOf(folder / "imgui.ini"), 0600u)
+        << "a file an older build left 0644";
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"imgui.ini"});
     EXPECT_EQ(Velmor::ReadFileNoFollow(folder / "missing"), std::nullopt);
 }

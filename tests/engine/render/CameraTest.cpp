@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/core/CoreFixture.h"
 
 namespace Velmor {

@@ -17,7 +17,6 @@
 #include "tests/app/BellhopProcess.h"
 #include "tests/engine/storage/ScratchFolder.h"
 
-
 namespace Velmor {
 namespace {
 
