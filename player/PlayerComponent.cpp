@@ -1,5 +1,6 @@
 #include "player/PlayerComponent.h"
 
+#include "cleaning/VacuumCleanerComponent.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,7 +17,8 @@ void PlayerComponent::Describe(Velmor::TypeBuilder<PlayerComponent>& t) {
         .Field("_maxLabel", &PlayerComponent::_maxLabel)
         .Field("_moneyStack", &PlayerComponent::_moneyStack)
         .Field("_peopleProgressBar", &PlayerComponent::_peopleProgressBar)
-        .Field("_onTriggerListenerComponent", &PlayerComponent::_onTriggerListenerComponent);
+        .Field("_onTriggerListenerComponent", &PlayerComponent::_onTriggerListenerComponent)
+        .Field("_vacuumCleaner", &PlayerComponent::_vacuumCleaner);
 }
 
 void PlayerComponent::Awake() {
@@ -34,6 +36,10 @@ Bellhop::PeopleProgressBar* PlayerComponent::PeopleProgressBar() const {
 
 Bellhop::OnTriggerListenerComponent* PlayerComponent::OnTriggerListenerComponent() const {
     return _onTriggerListenerComponent.Get();
+}
+
+Bellhop::VacuumCleanerComponent* PlayerComponent::VacuumCleaner() const {
+    return _vacuumCleaner.Get();
 }
 
 Velmor::Rigidbody* PlayerComponent::Rigidbody() const {

@@ -19,6 +19,7 @@ class GuestComponent;
 class OnTriggerListenerComponent;
 class PeopleProgressBar;
 class StackContainer;
+class VacuumCleanerComponent;
 
 // The avatar: exactly one per scene (GameData.Player points to it). It holds
 // the references through which the game reaches what the avatar carries, and
@@ -38,6 +39,9 @@ public:
     Bellhop::PeopleProgressBar* PeopleProgressBar() const;
     // Relay of the avatar's trigger contacts.
     Bellhop::OnTriggerListenerComponent* OnTriggerListenerComponent() const;
+    // The cleaner in the avatar's hands: its object is active exactly while
+    // the avatar cleans.
+    Bellhop::VacuumCleanerComponent* VacuumCleaner() const;
 
     // The dish carried, or none.
     Velmor::GameObject* CurrentFood() const { return _currentFood.Get(); }
@@ -70,6 +74,7 @@ private:
     Velmor::Ref<Velmor::GameObject> _currentFood;
     Velmor::Ref<Bellhop::PeopleProgressBar> _peopleProgressBar;
     Velmor::Ref<Bellhop::OnTriggerListenerComponent> _onTriggerListenerComponent;
+    Velmor::Ref<Bellhop::VacuumCleanerComponent> _vacuumCleaner;
     Velmor::Ref<GuestComponent> _currentGuest;
     Velmor::Vector3 _movementDirection{0.0f};
     Velmor::Vector3 _rotation{0.0f};

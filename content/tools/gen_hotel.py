@@ -17,6 +17,7 @@ import os
 import sys
 from pathlib import Path
 
+from hotel_cleaning import pointer_template, trash_template
 from hotel_grounds import facade, gardens, grounds
 from hotel_guests import food_template, guest_template
 from hotel_layout import hall, money_pile, money_pile_local, service_wing, wings, workers
@@ -73,6 +74,8 @@ def main():
     write_json(t / "Food.json", food_template())
     write_json(t / "Poof.json", effect_template("Poof", "Poof", 1.2))
     write_json(t / "Confetti.json", effect_template("Confetti", "Confetti", 1.3))
+    write_json(t / "TrashSet.json", trash_template())
+    write_json(t / "TutorialPointer.json", pointer_template())
     write_json(t / "MoneyBurst.json", effect_template("MoneyBurst", "Money"))
     write_json(t / "RoomDoorWest.json", room_template("Room", "W", ROOM_DEPTH, ROOM_WIDTH))
     write_json(t / "RoomDoorEast.json", room_template("Room", "E", ROOM_DEPTH, ROOM_WIDTH))

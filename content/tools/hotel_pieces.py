@@ -104,3 +104,8 @@ def effect_template(name, preset, scale=1.0, count=0):
     if count:
         f["count"] = count
     return node(name, components=[comp("ParticleEmitter", **f)])
+
+
+def trash_piece_box(size):
+    """A trash piece's trigger: the cleaner's nozzle takes it on touch."""
+    return trigger_box(size, center=[0, size[1] / 2, 0])

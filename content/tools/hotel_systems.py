@@ -4,6 +4,7 @@ avatar and the wallet."""
 
 import math
 
+from hotel_cleaning import cleaning_systems
 from hotel_guests import guest_systems
 from hotel_plan import AVATAR_START
 from scene_json import comp, node, r
@@ -57,6 +58,7 @@ def systems(hall_walls):
                     _partsToUnlock=["Hotel/Parts/Part0", "Hotel/Parts/Part1"],
                     _confetti={"template": "templates/Confetti.json"})]),
                 *guest_systems(),
+                *cleaning_systems(),
             ]),
         ]),
         node("MainCamera", cam_pos, [comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.5, farClip=200,
