@@ -19,6 +19,9 @@ PlayerData SeedFromProgressKeys(const Velmor::KeyValueStore& store) {
     record.RoomsOpenedCount = std::max(0, store.GetInt(kRoomsCountKey, 0));
     record.KitchenUnlocked = store.GetInt(kKitchenKey, 0) != 0;
     record.RestroomUnlocked = store.GetInt(kRestroomKey, 0) != 0;
+    // A room bought from the wallet comes only after the tutorial: without
+    // this a veteran would replay it, and guests would wait on it.
+    record.TutorialIsCompleted = record.RoomsOpenedCount >= 1;
     record.HasEntered = true;
     return record;
 }
@@ -37,7 +40,9 @@ PlayerData LoadProgress(const Velmor::KeyValueStore& store,
         ". Starting from the progress keys instead: " + std::to_string(seeded.RoomsOpenedCount) +
         (seeded.RoomsOpenedCount == 1 ? " room" : " rooms") + ", kitchen " +
         (seeded.KitchenUnlocked ? "open" : "closed") + ", restroom " +
-        (seeded.RestroomUnlocked ? "open" : "closed") + ".");
+        (seeded.RestroomUnlocked ? "open" : "closed") + ", tutorial " +
+        (seeded.TutorialIsCompleted ? "completed" : "to play") + " (completed when \"" +
+        kRoomsCountKey + "\" is at least 1).");
     return seeded;
 }
 

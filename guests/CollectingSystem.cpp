@@ -16,6 +16,7 @@
 #include "player/OnTriggerListenerComponent.h"
 #include "player/PlayerComponent.h"
 #include "player/StackContainer.h"
+#include "ui/TutorialSystem.h"
 
 namespace Bellhop {
 
@@ -59,8 +60,10 @@ void CollectingSystem::Collect(Velmor::GameObject& /*self*/, Velmor::GameObject&
     }
 
     if (!_tutorDone) {
+        // The storeroom shown by the tutorial stays shown: it would not come back.
         for (LivingRoom* room : GetScene().FindAll<LivingRoom>()) {
-            if (room->ID() == Quorvel::kFirstRoomId) {
+            if (room->ID() == Quorvel::kFirstRoomId &&
+                !TutorialSystem::ShowsStoreroomIn(GetScene())) {
                 Velmor::SignalBus::Get<Quorvel::SetPointerTargetSignal>().Dispatch(
                     Velmor::Ref<Velmor::GameObject>(&room->GetGameObject()));
                 break;

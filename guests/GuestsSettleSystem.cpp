@@ -13,6 +13,7 @@
 #include "player/OnTriggerListenerComponent.h"
 #include "player/PlayerComponent.h"
 #include "player/StackContainer.h"
+#include "ui/TutorialSystem.h"
 
 namespace Bellhop {
 
@@ -45,8 +46,9 @@ void GuestsSettleSystem::Settle(Velmor::GameObject& /*self*/, Velmor::GameObject
     GuestComponent* top = guests.back().Get();
     top->Settle(*room, player->GuestCollectedCount, guests);
     StartRoutine(Pause());
-    Velmor::SignalBus::Get<Quorvel::SetPointerTargetSignal>().Dispatch(
-        Velmor::Ref<Velmor::GameObject>());
+    if (!TutorialSystem::ShowsStoreroomIn(GetScene()))
+        Velmor::SignalBus::Get<Quorvel::SetPointerTargetSignal>().Dispatch(
+            Velmor::Ref<Velmor::GameObject>());
 }
 
 Velmor::Routine GuestsSettleSystem::Pause() {

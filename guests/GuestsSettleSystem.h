@@ -11,7 +11,8 @@ namespace Bellhop {
 
 // The avatar walking into a free guest room settles the guest on top of its
 // stack there (last picked up, first settled); settling then pauses for 1 s
-// of game time, so one entry settles one guest. Clears the tutorial pointer.
+// of game time, so one entry settles one guest. Clears the tutorial pointer,
+// unless the tutorial is showing the storeroom.
 // Needs GameData.Player with its trigger relay when it initialises.
 class GuestsSettleSystem : public Quorvel::GameSystem {
 public:

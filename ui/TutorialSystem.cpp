@@ -7,6 +7,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
 #include "framework/signals/SetPointerTargetSignal.h"
+#include "guests/StoreroomComponent.h"
 #include "player/PlayerComponent.h"
 #include "services/AnalyticsEvents.h"
 
@@ -71,6 +72,17 @@ void TutorialSystem::RotatePointer() {
     } else {
         pointer->SetActive(true);
     }
+}
+
+bool TutorialSystem::ShowsStoreroom() const {
+    const Velmor::GameObject* target = _currenTarget.Get();
+    return player && !player->TutorialIsCompleted && target &&
+           target->GetComponent<StoreroomComponent>();
+}
+
+bool TutorialSystem::ShowsStoreroomIn(const Velmor::Scene& scene) {
+    const auto* tutorial = scene.Find<TutorialSystem>();
+    return tutorial && tutorial->ShowsStoreroom();
 }
 
 void TutorialSystem::SetTarget(Velmor::Ref<Velmor::GameObject> target) {

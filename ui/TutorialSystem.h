@@ -6,7 +6,8 @@
 
 namespace Velmor {
 class GameObject;
-}
+class Scene;
+}  // namespace Velmor
 
 namespace Bellhop {
 
@@ -33,6 +34,12 @@ public:
 
     Velmor::GameObject* CurrentTarget() const { return _currenTarget.Get(); }
     Velmor::GameObject* Pointer() const { return _pointerInstance.Get(); }
+    // The tutorial runs and the pointer shows the storeroom: the storeroom
+    // serves only while it does, so settling and the first pickup must not
+    // take that target away (nothing would send it again).
+    bool ShowsStoreroom() const;
+    // ShowsStoreroom of the scene's TutorialSystem; false without one.
+    static bool ShowsStoreroomIn(const Velmor::Scene& scene);
 
     static void Describe(Velmor::TypeBuilder<TutorialSystem>& t);
 

@@ -121,8 +121,10 @@ TEST_P(ProgressStoreDamaged, StartsFromTheProgressKeysAndKeepsTheText) {
     PlayerData expected;
     expected.RoomsOpenedCount = 3;
     expected.KitchenUnlocked = true;
+    expected.TutorialIsCompleted = true;
     expected.HasEntered = true;
-    EXPECT_EQ(loaded, expected) << "the next save must not roll bought rooms or the kitchen back";
+    EXPECT_EQ(loaded, expected) << "the next save must not roll bought rooms, the kitchen or the "
+                                   "finished tutorial back";
 
     std::vector<std::string> kept = DamagedFiles();
     ASSERT_EQ(kept.size(), 1u);
@@ -133,6 +135,10 @@ TEST_P(ProgressStoreDamaged, StartsFromTheProgressKeysAndKeepsTheText) {
     auto warnings = log.AtLeast(spdlog::level::warn);
     ASSERT_EQ(warnings.size(), 1u) << "exactly one message for a damaged record";
     EXPECT_NE(warnings[0].text.find(kept[0]), std::string::npos) << warnings[0].text;
+    EXPECT_NE(
+        warnings[0].text.find("tutorial completed (completed when \"RoomsCount\" is at least 1)"),
+        std::string::npos)
+        << warnings[0].text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,7 +189,9 @@ TEST_F(ProgressStoreTest, AnIntegerUnderTheKeyIsDamagedToo) {
 TEST_F(ProgressStoreTest, ANegativeRoomsCountKeySeedsZero) {
     store.SetString("saveKey", "!");
     store.SetInt("RoomsCount", -4);
-    EXPECT_EQ(Quorvel::LoadProgress(store, folder.Path()).RoomsOpenedCount, 0);
+    const PlayerData loaded = Quorvel::LoadProgress(store, folder.Path());
+    EXPECT_EQ(loaded.RoomsOpenedCount, 0);
+    EXPECT_FALSE(loaded.TutorialIsCompleted) << "no room bought from the wallet: play the tutorial";
 }
 
 TEST_F(ProgressStoreTest, TheSameDamagedTextIsKeptOnceAndOthersNeverReplaceIt) {
