@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cleaning/TrashCollectingSystem.h"
+#include "cleaning/TrashComponent.h"
+#include "cleaning/TrashParentComponent.h"
+#include "cleaning/VacuumCleanerComponent.h"
+#include "engine/platform/RecordingHaptics.h"
+#include "framework/GameData.h"
+#include "framework/signals/RoomCleanedSignal.h"
+#include "guests/StoreroomComponent.h"
+#include "player/OnTriggerListenerComponent.h"
+#include "tests/guests/GuestsHotelFixture.h"
+#include "ui/TutorialSystem.h"
+
+namespace Bellhop::Testing {
+namespace {
+
+// The shipped hotel during its tutorial ("ROOM_1" paid, nothing else), with
+// a trash set put into "ROOM_1" on demand. Each test launches it
+// (Launch) or launches it and waits for collecting (Open).
+class CleaningTest : public GuestsHotelTest {
+protected:
+    void SetUp() override { Prepare(0, false, false, /*tutorialDone=*/false); }
+    TutorialSystem& Tutorial() { return *world.GetScene().Find<TutorialSystem>(); }
+    TrashCollectingSystem& Trash() {
+        return Quorvel::Bootstrap::GetSystem<TrashCollectingSystem>();
+    }
+    Velmor::GameObject& Storeroom() {
+        return world.GetScene().Find<StoreroomComponent>()->GetGameObject();
+    }
+    void PointAt(Velmor::GameObject* target) {
+        Velmor::SignalBus::Get<Quorvel::SetPointerTargetSignal>().Dispatch(
+            Velmor::Ref<Velmor::GameObject>(target));
+    }
+    Velmor::GameObject& AvatarCleanerRelay() {
+        return Avatar().VacuumCleaner()->OnTriggerListenerComponent()->GetGameObject();
+    }
+    TrashParentComponent& TrashRoom1() {
+        Trash().SetNewTrashInRoom(Room(Quorvel::kFirstRoomId));
+        return *Room(Quorvel::kFirstRoomId)
+                    .GetGameObject()
+                    .GetComponentInChildren<TrashParentComponent>();
+    }
+    std::vector<Velmor::GameObject*> Pieces(TrashParentComponent& set) {
+        std::vector<Velmor::GameObject*> out;
+        Velmor::Transform& main = set.TrashMainObject()->GetTransform();
+        for (int i = 0; i < main.ChildCount(); ++i)
+            out.push_back(&main.GetChild(i)->GetGameObject());
+        return out;
+    }
+    std::uint64_t Pulses() {
+        return world.GetPlatform().HapticsRecorder()->CountOf(Velmor::HapticKind::RigidImpact);
+    }
+    void EnterStoreroom() {
+        // A few frames each way, so a physics step sees the contact and its end.
+        Teleport(Storeroom().GetTransform().Position());
+        Frames(3);
+        TeleportAway();
+        Frames(3);
+    }
+    bool Cleaning() { return Quorvel::Bootstrap::GameData()->IsCleaning; }
+};
+
+struct PointerRow {
+    const char* name;
+    Vector3 target;  // from the avatar
+    Vector3 expected;
+    bool overTarget;
+};
+void PrintTo(const PointerRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PointerGeometryTest : public CleaningTest,
+                            public ::testing::WithParamInterface<PointerRow> {};
+
+TEST_P(PointerGeometryTest, StandsBesideTheAvatarTowardTheTarget) {
+    Launch();
+    const PointerRow& row = GetParam();
+    const Vector3 at = Avatar().GetTransform().Position();
+    Velmor::GameObject& target = world.GetScene().CreateObject("Target");
+    target.GetTransform().SetPosition(at + row.target);
+    PointAt(&target);
+    Tutorial().RotatePointer();
+    Velmor::Transform& arrow = Tutorial().Pointer()->GetTransform();
+    const Vector3 offset = arrow.Position() - at;
+    EXPECT_NEAR(offset.x, row.expected.x, 1e-4f);
+    EXPECT_NEAR(offset.y, row.expected.y, 1e-4f);
+    EXPECT_NEAR(offset.z, row.expected.z, 1e-4f);
+    const Vector3 forward = arrow.Forward();
+    if (row.overTarget) {
+        EXPECT_NEAR(forward.y, -1.0f, 1e-4f) << "points straight down";
+    } else {
+        EXPECT_NEAR(forward.x, 1.0f, 1e-4f) << "faces the target, level";
+        EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointer, PointerGeometryTest,
+    ::testing::Values(PointerRow{"Far", {10, 0, 0}, {3.2f, 1, 0}, false},
+                      PointerRow{"Near", {4, 0, 0}, {3.2f, 5, 0}, true},
+                      PointerRow{
+                          "HighAboveCountsOnlyInTheDistance", {4, 6, 0}, {3.2f, 1, 0}, false},
+                      PointerRow{"JustBelowIsNear", {4, -0.3f, 0}, {3.2f, 5, 0}, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CleaningTest, WithoutATargetOrDirectionThePointerParksOrStays) {
+    Launch();
+    Velmor::Transform& arrow = Tutorial().Pointer()->GetTransform();
+    PointAt(nullptr);
+    Tutorial().RotatePointer();
+    EXPECT_EQ(arrow.Position(), TutorialSystem::kParkingPosition);
+
+    // Standing exactly on the target gives no direction: the arrow keeps its place.
+    Velmor::GameObject& target = world.GetScene().CreateObject("Target");
+    target.GetTransform().SetPosition(Avatar().GetTransform().Position() + Vector3{0, 2, 0});
+    arrow.SetPosition(Vector3{1, 2, 3});
+    PointAt(&target);
+    Tutorial().RotatePointer();
+    EXPECT_EQ(arrow.Position(), (Vector3{1, 2, 3}));
+}
+
+TEST_F(CleaningTest, APieceIsSuckedOnceAndOnlyTheAvatarsCleanerPulsesOncePerTenthOfASecond) {
+    Launch();
+    TrashParentComponent& set = TrashRoom1();
+    std::vector<Velmor::GameObject*> pieces = Pieces(set);
+    ASSERT_EQ(pieces.size(), 30u);
+    Velmor::GameObject& worker = world.GetScene().CreateObject("WorkerCleaner");
+    const std::uint64_t before = Pulses();
+    const int tweens = static_cast<int>(world.Tweens().Count());
+
+    Trash().SuckTrash(AvatarCleanerRelay(), *pieces[0]);
+    Trash().SuckTrash(worker, *pieces[0]);
+    EXPECT_EQ(static_cast<int>(world.Tweens().Count()), tweens + 2) << "one move and one scale";
+    for (int k = 1; k < 10; ++k)
+        Trash().SuckTrash(AvatarCleanerRelay(), *pieces[k]);
+    Frames(3);  // 0.05 s
+    EXPECT_EQ(Pulses(), before + 1) << "ten pieces within 0.05 s give one pulse";
+    for (int k = 10; k < 15; ++k)
+        Trash().SuckTrash(worker, *pieces[k]);
+    Frames(6);
+    Trash().SuckTrash(worker, *pieces[15]);
+    EXPECT_EQ(Pulses(), before + 1) << "the worker's cleaner never pulses";
+    Trash().SuckTrash(AvatarCleanerRelay(), *pieces[16]);
+    EXPECT_EQ(Pulses(), before + 2) << "after 0.1 s the avatar's cleaner pulses again";
+    Frames(40);
+    EXPECT_EQ(static_cast<int>(Pieces(set).size()), 30 - 17) << "sucked pieces are destroyed";
+}
+
+TEST_F(CleaningTest, TheDirtFadesAtFewPiecesAndTheEmptyRoomIsFreedAndPointsToTheStoreroom) {
+    Open();
+    LivingRoom& room = Room(Quorvel::kFirstRoomId);
+    room.SetRoomState(true);
+    room.TrashIcon()->SetActive(true);
+    TrashParentComponent& set = TrashRoom1();
+    std::vector<Velmor::GameObject*> pieces = Pieces(set);
+    auto remove = [&](int from, int to) {
+        for (int k = from; k < to; ++k)
+            world.GetScene().Destroy(*pieces[k]);
+        Frames(2);
+    };
+    remove(0, 4);
+    EXPECT_TRUE(set.VFXS()[0]->ActiveSelf()) << "26 pieces left";
+    remove(4, 5);
+    EXPECT_FALSE(set.VFXS()[0]->ActiveSelf()) << "25 pieces left";
+    EXPECT_TRUE(set.VFXS()[1]->ActiveSelf());
+    EXPECT_TRUE(room.GetRoomState());
+    const int spawnsBefore = spawnSignals;
+    remove(5, 30);
+    EXPECT_FALSE(set.VFXS()[1]->ActiveSelf());
+    EXPECT_FALSE(set.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(room.GetRoomState()) << "free for the next guest";
+    EXPECT_FALSE(room.TrashIcon()->ActiveSelf());
+    EXPECT_TRUE(Trash().FirstRoomClean());
+    EXPECT_EQ(pointer.back(), "Storeroom");
+    EXPECT_EQ(spawnSignals, spawnsBefore + 1) << "the tutorial asks for the next guest";
+}
+
+TEST_F(CleaningTest, TheStoreroomServesTheTutorialOnlyWhileThePointerShowsIt) {
+    Launch();
+    PointAt(&Room(Quorvel::kFirstRoomId).GetGameObject());
+    EnterStoreroom();
+    EXPECT_FALSE(Cleaning()) << "refused while the pointer shows the room; it shows "
+                             << (Tutorial().CurrentTarget() ? Tutorial().CurrentTarget()->Name()
+                                                            : "none");
+
+    PointAt(&Storeroom());
+    EnterStoreroom();
+    EXPECT_TRUE(Cleaning());
+    EXPECT_TRUE(Avatar().VacuumCleaner()->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Object("Hotel/Hall/Storeroom/VacuumCleaner").ActiveSelf());
+
+    PointAt(&Storeroom());
+    EnterStoreroom();
+    EXPECT_FALSE(Cleaning()) << "put back";
+    EXPECT_FALSE(Quorvel::Bootstrap::PlayerData()->TutorialIsCompleted)
+        << "no room has been cleaned in this launch";
+    const auto events = world.GetPlatform().AnalyticsRecorder()->Names();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "tutorial_completed"), 0);
+}
+
+// Two guests before the first storeroom visit (a relaunch with a trashed
+// room): settling the second must not take the storeroom away from the
+// pointer, or the tutorial could never go on.
+TEST_F(CleaningTest, SettlingWhileThePointerShowsTheStoreroomKeepsIt) {
+    Open();
+    ASSERT_TRUE(RunUntil([this] { return QueueSettled(); }, 20.0f));
+    PointAt(&Storeroom());
+    GuestComponent* guest = Queue()[0];
+    Touch(*guest);
+    ASSERT_TRUE(guest->IsCollected());
+    EXPECT_EQ(Tutorial().CurrentTarget(), &Storeroom()) << "the first pickup leaves it";
+    WalkTo(0, 4);
+    Walk(RouteTo("Room_1"));
+    ASSERT_TRUE(guest->IsInactive()) << "settled";
+    EXPECT_EQ(Tutorial().CurrentTarget(), &Storeroom()) << "settling leaves it";
+    WalkTo(8.3f, 6.5f);
+    WalkTo(0, 4);
+    EnterStoreroom();
+    EXPECT_TRUE(Cleaning()) << "the storeroom still serves";
+}
+
+}  // namespace
+}  // namespace Bellhop::Testing
