@@ -21,7 +21,7 @@ def trash_template():
         a = k * 2.39996
         d = 2.4 * math.sqrt((k + 0.5) / TRASH_PIECES)
         x, z = d * math.cos(a), d * math.sin(a)
-        size = [0.22 + 0.08 * (k % 3), 0.1 + 0.05 * (k % 2), 0.18 + 0.07 * ((k + 1) % 3)]
+        size = [0.34 + 0.1 * (k % 3), 0.14 + 0.08 * (k % 2), 0.28 + 0.1 * ((k + 1) % 3)]
         shape = ["Box", "Sphere", "Cylinder"][k % 3]
         pieces.append(node(f"Piece{k}", r((x, FLOOR_TOP + size[1] / 2, z)), [
             mesh(primitive=shape, color=TRASH_COLOURS[k % len(TRASH_COLOURS)], size=size),
