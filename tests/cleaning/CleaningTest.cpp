@@ -203,6 +203,40 @@ TEST_F(CleaningTest, TheStoreroomServesTheTutorialOnlyWhileThePointerShowsIt) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "tutorial_completed"), 0);
 }
 
+TEST_F(CleaningTest, AfterTheTutorialACleanedRoomSendsNoPointerAndNoGuest) {
+    Open();
+    Quorvel::Bootstrap::PlayerData()->TutorialIsCompleted = true;
+    const std::size_t targets = pointer.size();
+    const int spawns = spawnSignals;
+    Trash().CleanRoom(Room(Quorvel::kFirstRoomId));
+    EXPECT_EQ(pointer.size(), targets);
+    EXPECT_EQ(spawnSignals, spawns);
+    EXPECT_FALSE(Room(Quorvel::kFirstRoomId).GetRoomState());
+}
+
+TEST_F(CleaningTest, TheTwoSuitesTakeTheirTrashTurnedAtTheirOwnSpot) {
+    Launch();
+    struct Row {
+        const char* id;
+        Vector3 local;
+        float yaw;
+    };
+    for (const Row& row : {Row{"ROOM_1", TrashCollectingSystem::kTrashPosition, 0.0f},
+                           Row{"ROOM_12", TrashCollectingSystem::kSuiteTrashPosition, 90.0f}}) {
+        LivingRoom& room = Room(row.id);
+        Trash().SetNewTrashInRoom(room);
+        auto* set = room.GetGameObject().GetComponentInChildren<TrashParentComponent>(true);
+        ASSERT_NE(set, nullptr) << row.id;
+        const Velmor::Transform& t = set->GetTransform();
+        EXPECT_EQ(t.Parent(), &room.GetTransform()) << row.id;
+        EXPECT_NEAR((t.LocalPosition() - row.local).x, 0.0f, 1e-4f) << row.id;
+        EXPECT_NEAR((t.LocalPosition() - row.local).y, 0.0f, 1e-4f) << row.id;
+        EXPECT_NEAR((t.LocalPosition() - row.local).z, 0.0f, 1e-4f) << row.id;
+        EXPECT_NEAR(t.LocalEulerAngles().y, row.yaw, 1e-3f) << row.id;
+    }
+    EXPECT_EQ(Room("ROOM_12").GetGameObject().Name(), "Room_22") << "told by the object's name";
+}
+
 // Two guests before the first storeroom visit (a relaunch with a trashed
 // room): settling the second must not take the storeroom away from the
 // pointer, or the tutorial could never go on.
