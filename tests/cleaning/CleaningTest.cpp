@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/TrashCleanerStateSystem.h"
 #include "cleaning/TrashCollectingSystem.h"
 #include "cleaning/TrashComponent.h"
 #include "cleaning/TrashParentComponent.h"
@@ -212,6 +213,40 @@ TEST_F(CleaningTest, AfterTheTutorialACleanedRoomSendsNoPointerAndNoGuest) {
     EXPECT_EQ(pointer.size(), targets);
     EXPECT_EQ(spawnSignals, spawns);
     EXPECT_FALSE(Room(Quorvel::kFirstRoomId).GetRoomState());
+}
+
+TEST_F(CleaningTest, TheStoreroomDropsEveryCarriedGuestAndTheDishAndHandsTheCleaner) {
+    // Past the tutorial, so the queue keeps coming.
+    Prepare(0, false, false, /*tutorialDone=*/true, /*stackMaximum=*/3);
+    Open();
+    std::vector<Velmor::Ref<GuestComponent>> carried;
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(RunUntil([this] { return QueueSettled(); }, 20.0f)) << k;
+        GuestComponent* guest = Queue()[0];
+        Touch(*guest);
+        ASSERT_TRUE(guest->IsCollected()) << k;
+        carried.emplace_back(guest);
+    }
+    Velmor::GameObject& dish = world.GetScene().CreateObject("Dish");
+    Avatar().SetCurrentFood(Velmor::Ref<Velmor::GameObject>(&dish));
+    Velmor::Ref<Velmor::GameObject> dishRef(&dish);
+    const std::uint64_t pulses = Pulses();
+    const float k0 = Quorvel::Bootstrap::GetSystem<TrashCleanerStateSystem>().ZGuestPosition();
+    PointAt(&Storeroom());
+    EnterStoreroom();
+    EXPECT_EQ(Carried(), 0);
+    EXPECT_TRUE(Quorvel::Bootstrap::GameData()->Guests.empty());
+    EXPECT_EQ(store.GetInt(Quorvel::kStackCountKey), 0);
+    for (const auto& guest : carried) {
+        ASSERT_TRUE(guest);
+        EXPECT_FALSE(guest->IsCollected());
+        EXPECT_FALSE(guest->IsInactive()) << "it can be picked up again";
+    }
+    EXPECT_FLOAT_EQ(Quorvel::Bootstrap::GetSystem<TrashCleanerStateSystem>().ZGuestPosition(),
+                    k0 + 3.0f);
+    EXPECT_FALSE(dishRef) << "the dish is thrown away";
+    EXPECT_TRUE(Cleaning());
+    EXPECT_GE(Pulses(), pulses + 1);
 }
 
 TEST_F(CleaningTest, TheTwoSuitesTakeTheirTrashTurnedAtTheirOwnSpot) {
