@@ -20,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/Platform.h"
 #include "engine/storage/MemoryKeyValueStore.h"
 
 namespace {
@@ -46,11 +47,16 @@ void RunFrames(benchmark::State& state, World& world) {
 void BM_HotelFrame(benchmark::State& state) {
     MemoryKeyValueStore store;
     World world(store, 1);
+    // As the host does: without a Platform the start-up scene fails quietly and
+    // the benchmark would time an empty scene.
+    world.SetPlatform(std::make_shared<Platform>(world.GetTime()));
     world.AddModule<PhysicsModule>();
     world.AddModule<NavigationModule>();
     world.AddModule<SceneManager>(world, ContentRoot(fs::path(BELLHOP_SOURCE_DIR) / "content"));
     world.LoadScene(SceneManager::kStartupScene);
     RunFrames(state, world);
+    if (world.GetScene().ObjectCount() < 100)
+        state.SkipWithError("the hotel did not load: the start-up scene is still running");
     state.SetLabel(world.GetScene().Name());
 }
 BENCHMARK(BM_HotelFrame)->Unit(benchmark::kMicrosecond);
