@@ -118,15 +118,7 @@ void MoneyStackingSystem::RestartIngotPhase() {
 void MoneyStackingSystem::ApplyAfterTutorialLook() {
     if (Velmor::GameObject* pile = _moneyStack.Get())
         pile->SetActive(false);
-    WallMaterials::Apply(_walls, _activeMaterial);
-    for (const auto& object : _objectsToActivate) {
-        if (object)
-            object->SetActive(true);
-    }
-    for (const auto& object : _objectsToRemove) {
-        if (object)
-            object->SetActive(false);
-    }
+    WallMaterials::Open(_walls, _activeMaterial, _objectsToActivate, _objectsToRemove);
 }
 
 void MoneyStackingSystem::SetPeopleProgressBarShown(bool shown) {

@@ -6,8 +6,9 @@
 #include "engine/core/Object.h"
 
 namespace Velmor {
+class GameObject;
 class MeshRenderer;
-}
+}  // namespace Velmor
 
 namespace Bellhop {
 
@@ -18,6 +19,12 @@ struct WallMaterials {
     // empty name changes nothing (the walls keep their authored look).
     static void Apply(const std::vector<Velmor::Ref<Velmor::MeshRenderer>>& walls,
                       const std::string& material);
+    // The look of an area once it is bought: Apply, then every object still
+    // alive in `shown` activated and in `hidden` deactivated.
+    static void Open(const std::vector<Velmor::Ref<Velmor::MeshRenderer>>& walls,
+                     const std::string& material,
+                     const std::vector<Velmor::Ref<Velmor::GameObject>>& shown,
+                     const std::vector<Velmor::Ref<Velmor::GameObject>>& hidden);
 };
 
 }  // namespace Bellhop

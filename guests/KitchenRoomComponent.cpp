@@ -54,15 +54,7 @@ void KitchenRoomComponent::Start() {
 }
 
 void KitchenRoomComponent::Unlock() {
-    WallMaterials::Apply(_walls, _activeMaterial);
-    for (const auto& object : _objectsToActivate) {
-        if (object)
-            object->SetActive(true);
-    }
-    for (const auto& object : _objectToHide) {
-        if (object)
-            object->SetActive(false);
-    }
+    WallMaterials::Open(_walls, _activeMaterial, _objectsToActivate, _objectToHide);
     OneShotEffect::Spawn(GetScene(), _moneyVFX.Get(), GetTransform().Position());
     if (TimerComponent* timer = _timer.Get())
         timer->StartTimer();
