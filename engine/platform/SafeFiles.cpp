@@ -63,21 +63,28 @@ bool WriteAll(int fd, std::string_view contents) {
     return true;
 }
 
+// Throws when something other than a regular file stands at `file` (a link is
+// never followed); a missing file passes.
+void RefuseUnlessRegularFile(const std::filesystem::path& file) {
+    struct stat info {};
+    if (lstat(file.c_str(), &info) != 0) {
+        return;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        throw LinkRefusedError(file);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw NotAFileError(file);
+    }
+}
+
 // Opens without following a link at the name and without blocking on a FIFO
 // planted there; only a regular file is accepted.
 FileDescriptor OpenRegularNoFollow(const std::filesystem::path& file, int flags, const char* what) {
     int fd = open(file.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
         int error = errno;
-        struct stat info {};
-        if (lstat(file.c_str(), &info) == 0) {
-            if (S_ISLNK(info.st_mode)) {
-                throw LinkRefusedError(file);
-            }
-            if (!S_ISREG(info.st_mode)) {
-                throw NotAFileError(file);
-            }
-        }
+        RefuseUnlessRegularFile(file);
         Fail(what, file, error);
     }
     FileDescriptor owned(fd);
@@ -197,15 +204,7 @@ std::optional<std::string> ReadFileNoFollow(const std::filesystem::path& file) {
 }
 
 void ReplaceFile(const std::filesystem::path& file, std::string_view contents) {
-    struct stat info {};
-    if (lstat(file.c_str(), &info) == 0) {
-        if (S_ISLNK(info.st_mode)) {
-            throw LinkRefusedError(file);
-        }
-        if (!S_ISREG(info.st_mode)) {
-            throw NotAFileError(file);
-        }
-    }
+    RefuseUnlessRegularFile(file);
     std::string base = file.filename().string() + ".new";
     for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
         std::filesystem::path temporary = file.parent_path() / Candidate(base, "", attempt);
