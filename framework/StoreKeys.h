@@ -53,4 +53,11 @@ inline constexpr const char* kPartKeyPrefix = "PART_";
 // tutorial's first room, paid only with the gold ingots, is this one.
 inline constexpr const char* kFirstRoomId = "ROOM_1";
 
+// A worker's own ID (authored, IWorker::GetID: "HostWorker", "WaiterWorker",
+// "CleanerWorker") is a key too: 1 once hired, written by the worker's Unlock;
+// only its presence is tested. ID + "Price" holds what is left to pay: seeded
+// with the full price at the worker's first start, lowered by WorkersSystem
+// for every money item that arrives.
+inline constexpr const char* kWorkerPriceSuffix = "Price";
+
 }  // namespace Quorvel
