@@ -107,14 +107,19 @@ void TrashCollectingSystem::SuckTrash(Velmor::GameObject& self, Velmor::GameObje
     Velmor::GameObject* nozzle = cleaner ? cleaner->SuctionPoint() : nullptr;
     const Velmor::Vector3 to =
         nozzle ? nozzle->GetTransform().Position() : self.GetTransform().Position();
+    if (cleaner)
+        cleaner->Suck();
     Velmor::TweenManager& tweens = GetWorld().Tweens();
     Velmor::Transform& t = other.GetTransform();
     tweens.Move(t, to, kSuckSeconds).SetEase(Velmor::Ease::Linear);
     tweens.Scale(t, Velmor::Vector3{0.0f}, kSuckSeconds)
         .SetEase(Velmor::Ease::Linear)
-        .OnComplete([ref = Velmor::Ref<Velmor::GameObject>(&other)] {
+        .OnComplete([ref = Velmor::Ref<Velmor::GameObject>(&other),
+                     into = Velmor::Ref<VacuumCleanerComponent>(cleaner)] {
             if (Velmor::GameObject* gone = ref.Get())
                 gone->GetScene().Destroy(*gone);
+            if (into)
+                into->Swallow();
         });
 }
 

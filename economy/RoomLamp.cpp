@@ -13,6 +13,7 @@ void RoomLamp::Describe(Velmor::TypeBuilder<RoomLamp>& t) {
         .Field("_lamp", &RoomLamp::_lamp)
         .Field("_freeColor", &RoomLamp::_freeColor)
         .Field("_occupiedColor", &RoomLamp::_occupiedColor)
+        .Field("_trashedColor", &RoomLamp::_trashedColor)
         .Field("_closedColor", &RoomLamp::_closedColor);
 }
 
@@ -27,8 +28,11 @@ std::string RoomLamp::Validate(const RoomLamp& lamp) {
 RoomLamp::Look RoomLamp::LookOf(const LivingRoom& room) {
     if (room.CurrentGuest())
         return Look::Occupied;
-    // Closed covers unbought and trashed rooms alike; the trash icon tells them apart.
-    return room.GetRoomState() ? Look::Closed : Look::Free;
+    if (!room.GetRoomState())
+        return Look::Free;
+    // The guest that trashed the room shows its icon; cleaning hides it again.
+    const Velmor::GameObject* icon = room.TrashIcon();
+    return icon && icon->ActiveSelf() ? Look::Trashed : Look::Closed;
 }
 
 void RoomLamp::Start() {
@@ -50,6 +54,9 @@ void RoomLamp::Show() {
             break;
         case Look::Occupied:
             lamp->SetColor(_occupiedColor);
+            break;
+        case Look::Trashed:
+            lamp->SetColor(_trashedColor);
             break;
         case Look::Closed:
             lamp->SetColor(_closedColor);

@@ -11,7 +11,18 @@ from scene_json import comp, mesh, node, r
 # sit at the inverse, so they lie around the room's centre.
 TRASH_ORIGIN = (-3.78, -4.81, 3.53)
 TRASH_PIECES = 30
-TRASH_COLOURS = ["#7a5a3a", "#c9c2a8", "#5f6b4a", "#d9d0b8", "#8c3b2a", "#4a4a52"]
+# Litter in colours the wooden floors and rugs never use, so a trashed room
+# reads from the game's camera: (shape, colour, size, tilted onto its side).
+TRASH_KINDS = [
+    ("Sphere", "#f4f0e4", [0.34, 0.28, 0.34], False),    # crumpled paper
+    ("Cylinder", "#d8403a", [0.2, 0.34, 0.2], True),     # a red can
+    ("Box", "#c08a4e", [0.56, 0.08, 0.56], False),       # a pizza box
+    ("Cylinder", "#3c9a50", [0.18, 0.5, 0.18], True),    # a green bottle
+    ("Capsule", "#f2c744", [0.15, 0.46, 0.15], True),    # a banana skin
+    ("Sphere", "#34343c", [0.5, 0.36, 0.46], False),     # a bin bag
+    ("Box", "#3a7ad6", [0.32, 0.1, 0.24], False),        # a crisp packet
+    ("Cylinder", "#e7e3f0", [0.22, 0.3, 0.22], False),   # a paper cup
+]
 
 
 def trash_template():
@@ -21,17 +32,19 @@ def trash_template():
         a = k * 2.39996
         d = 2.4 * math.sqrt((k + 0.5) / TRASH_PIECES)
         x, z = d * math.cos(a), d * math.sin(a)
-        size = [0.34 + 0.1 * (k % 3), 0.14 + 0.08 * (k % 2), 0.28 + 0.1 * ((k + 1) % 3)]
-        shape = ["Box", "Sphere", "Cylinder"][k % 3]
-        pieces.append(node(f"Piece{k}", r((x, FLOOR_TOP + size[1] / 2, z)), [
-            mesh(primitive=shape, color=TRASH_COLOURS[k % len(TRASH_COLOURS)], size=size),
+        shape, colour, size, tilted = TRASH_KINDS[k % len(TRASH_KINDS)]
+        height = size[0] if tilted else size[1]
+        look = mesh(primitive=shape, color=colour, size=size, rotation=[90, 0, 0] if tilted else None)
+        pieces.append(node(f"Piece{k}", r((x, FLOOR_TOP + height / 2, z)), [
+            look,
             trash_piece_box([0.6, 1, 0.6]),
             comp("TrashComponent"),
         ], rotation=(0, (k * 47) % 360, 0)))
     stains = [node(f"Stain{k}", r((1.6 * math.cos(k * 2.1), FLOOR_TOP + 0.012, 1.6 * math.sin(k * 2.1))),
                    [mesh(primitive="Cylinder", color="#5a4632", size=[1.1 - 0.15 * k, 0.01, 0.8 - 0.1 * k])])
               for k in range(4)]
-    smell = node("Smell", (0, 0, 0), [comp("ParticleEmitter", preset="Poof", playOnAwake=True, scale=0.8)])
+    smell = node("Smell", (0, 0, 0), [comp("ParticleEmitter", preset="Stink", playOnAwake=True, loop=True,
+                                           interval=0.45)])
     return node("TrashSet", components=[
         comp("TrashParentComponent", _trashMainObject="TrashSet/Room/Pieces",
              _vfxs=["TrashSet/Room/Stains", "TrashSet/Room/Smell"]),
@@ -45,10 +58,12 @@ def trash_template():
 
 
 def pointer_template():
-    """The tutorial arrow: its forward axis (+z) points at the target."""
+    """The tutorial arrow: its forward axis (+z) points at the target. Its tail
+    is at the origin, so standing over a target (pointing down from 5 above)
+    its tip reaches down toward it, and beside the avatar it starts 3.2 out."""
     return node("TutorialPointer", (1000, 1000, 1000), children=[
-        node("Shaft", (0, 0, -0.35), [mesh(primitive="Box", color="#ffd23f", size=[0.28, 0.12, 0.8])]),
-        node("Head", (0, 0, 0.3), [mesh(primitive="Cone", color="#ff8c1a", size=[0.7, 0.7, 0.12])],
+        node("Shaft", (0, 0, 0.6), [mesh(primitive="Box", color="#ffd23f", size=[0.42, 0.18, 1.2])]),
+        node("Head", (0, 0, 1.6), [mesh(primitive="Cone", color="#ff8c1a", size=[1.05, 0.8, 0.18])],
              rotation=(90, 0, 0)),
     ])
 

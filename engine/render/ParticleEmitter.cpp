@@ -28,6 +28,10 @@ int PresetCount(ParticlePreset preset) {
             return 7;
         case ParticlePreset::Sad:
             return 4;
+        case ParticlePreset::Stink:
+            return 3;
+        case ParticlePreset::Suction:
+            return 12;
     }
     return 1;
 }
@@ -174,6 +178,34 @@ void ParticleEmitter::Spawn(const Vector3& origin, int index) {
                 p.gravity = 3.0f * s;
                 p.drag = 0.6f;
             }
+            break;
+        }
+        case ParticlePreset::Stink: {
+            // Rising from anywhere on a floor about 2 units across, slow and
+            // long-lived, so a looping emitter reads as a steady haze.
+            p.shape = Shape::Circle;
+            float green = Roll(0.62f, 0.78f);
+            p.color = Color(0.6f, green, 0.3f, 0.38f);
+            p.position += out * Roll(0.0f, 1.8f) * s + Vector3(0.0f, 0.2f * s, 0.0f);
+            p.velocity = Launch(out, 0.05f, 0.2f, 0.5f, 0.9f, s);
+            p.size = Roll(0.3f, 0.5f) * s;
+            p.growth = 0.3f * s;
+            p.lifetime = Roll(1.6f, 2.2f);
+            p.drag = 0.6f;
+            break;
+        }
+        case ParticlePreset::Suction: {
+            // Starts on a ring and arrives at the centre as it fades, shrinking.
+            p.shape = Shape::Circle;
+            float grey = Roll(0.78f, 0.95f);
+            p.color = Color(grey, grey, grey * 0.92f, 0.9f);
+            p.lifetime = Roll(0.35f, 0.5f);
+            Vector3 start = out * Roll(0.9f, 1.5f) * s + Vector3(0.0f, Roll(0.1f, 0.6f) * s, 0.0f);
+            p.position += start;
+            p.velocity = start * (-1.0f / p.lifetime);
+            p.size = Roll(0.22f, 0.34f) * s;
+            p.growth = -p.size / p.lifetime * 0.7f;
+            p.drag = 1.0f;
             break;
         }
     }

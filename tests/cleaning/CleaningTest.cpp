@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "cleaning/TrashParentComponent.h"
 #include "cleaning/VacuumCleanerComponent.h"
 #include "engine/platform/RecordingHaptics.h"
+#include "engine/render/ParticleEmitter.h"
 #include "framework/GameData.h"
+#include "framework/signals/HideVacuumCleanerSignal.h"
 #include "framework/signals/RoomCleanedSignal.h"
 #include "guests/StoreroomComponent.h"
 #include "player/OnTriggerListenerComponent.h"
@@ -152,6 +155,40 @@ TEST_F(CleaningTest, APieceIsSuckedOnceAndOnlyTheAvatarsCleanerPulsesOncePerTent
     EXPECT_EQ(static_cast<int>(Pieces(set).size()), 30 - 17) << "sucked pieces are destroyed";
 }
 
+// What the player sees: dust streams into the nozzle as a piece is taken, the
+// piece flies there shrinking, and the cleaner's body jolts as each goes in,
+// settling back to its own size however quickly pieces follow.
+TEST_F(CleaningTest, PiecesFlyShrinkingIntoTheNozzleWhichDrawsDustAndJolts) {
+    Launch();
+    VacuumCleanerComponent& cleaner = *Avatar().VacuumCleaner();
+    cleaner.GetGameObject().SetActive(true);
+    ASSERT_NE(cleaner.Body(), nullptr);
+    auto* dust = cleaner.SuctionPoint()->GetComponent<Velmor::ParticleEmitter>();
+    ASSERT_NE(dust, nullptr);
+    Velmor::Transform& body = cleaner.Body()->GetTransform();
+    const Vector3 rest = body.LocalScale();
+    std::vector<Velmor::GameObject*> pieces = Pieces(TrashRoom1());
+    const Vector3 nozzle = cleaner.SuctionPoint()->GetTransform().Position();
+    Velmor::Ref<Velmor::GameObject> first(pieces[0]);
+    const float away = Velmor::Distance(pieces[0]->GetTransform().Position(), nozzle);
+
+    for (int k = 0; k < 3; ++k)
+        Trash().SuckTrash(AvatarCleanerRelay(), *pieces[k]);
+    EXPECT_FALSE(dust->Particles().empty()) << "dust drawn into the nozzle";
+    Frames(27);  // 0.45 s of the 0.5 s flight
+    ASSERT_TRUE(first);
+    EXPECT_LT(Velmor::Distance(first->GetTransform().Position(), nozzle), 0.2f * away);
+    EXPECT_LT(first->GetTransform().LocalScale().x, 0.2f);
+    float widest = rest.x;
+    for (int f = 0; f < 30; ++f) {
+        Frames(1);
+        widest = std::max(widest, body.LocalScale().x);
+    }
+    EXPECT_FALSE(first) << "gone into the nozzle";
+    EXPECT_GT(widest, rest.x * 1.1f) << "the body jolts as pieces go in";
+    EXPECT_EQ(body.LocalScale(), rest) << "and settles back to its own size";
+}
+
 TEST_F(CleaningTest, TheDirtFadesAtFewPiecesAndTheEmptyRoomIsFreedAndPointsToTheStoreroom) {
     Open();
     LivingRoom& room = Room(Quorvel::kFirstRoomId);
@@ -202,6 +239,81 @@ TEST_F(CleaningTest, TheStoreroomServesTheTutorialOnlyWhileThePointerShowsIt) {
         << "no room has been cleaned in this launch";
     const auto events = world.GetPlatform().AnalyticsRecorder()->Names();
     EXPECT_EQ(std::count(events.begin(), events.end(), "tutorial_completed"), 0);
+}
+
+// The storeroom hands the cleaner over only once the ingot phase is over
+// ("StackDone" exactly 1); the pointer is left out by a finished tutorial.
+struct StackDoneRow {
+    const char* name;
+    bool stored;
+    int value;
+    bool serves;
+};
+void PrintTo(const StackDoneRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StoreroomStackDoneTest : public CleaningTest,
+                               public ::testing::WithParamInterface<StackDoneRow> {
+protected:
+    void SetUp() override { Prepare(0, false, false, /*tutorialDone=*/true); }
+};
+
+TEST_P(StoreroomStackDoneTest, ServesOnlyOnceTheIngotPhaseIsOver) {
+    const StackDoneRow& row = GetParam();
+    Launch();
+    if (row.stored)
+        store.SetInt(Quorvel::kStackDoneKey, row.value);
+    else
+        store.DeleteKey(Quorvel::kStackDoneKey);
+    const std::uint64_t pulses = Pulses();
+    EnterStoreroom();
+    EXPECT_EQ(Cleaning(), row.serves);
+    EXPECT_EQ(Avatar().VacuumCleaner()->GetGameObject().ActiveSelf(), row.serves);
+    EXPECT_EQ(Object("Hotel/Hall/Storeroom/VacuumCleaner").ActiveSelf(), !row.serves);
+    EXPECT_EQ(Pulses() > pulses, row.serves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storeroom, StoreroomStackDoneTest,
+                         ::testing::Values(StackDoneRow{"Missing", false, 0, false},
+                                           StackDoneRow{"Zero", true, 0, false},
+                                           StackDoneRow{"Two", true, 2, false},
+                                           StackDoneRow{"One", true, 1, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The signal switches the cleaner like the storeroom but drops nothing: the
+// carried guest stays carried, and the storeroom need not be shown or open.
+TEST_F(CleaningTest, HideVacuumCleanerSignalSwitchesTheCleanerAndDropsNothing) {
+    Prepare(0, false, false, /*tutorialDone=*/true);
+    Open();
+    ASSERT_TRUE(RunUntil([this] { return QueueSettled(); }, 20.0f));
+    GuestComponent* guest = Queue()[0];
+    Touch(*guest);
+    ASSERT_TRUE(guest->IsCollected());
+    store.SetInt(Quorvel::kStackDoneKey, 0);
+    const std::uint64_t pulses = Pulses();
+    const float nextDrop =
+        Quorvel::Bootstrap::GetSystem<TrashCleanerStateSystem>().ZGuestPosition();
+    Velmor::GameObject& stand = Object("Hotel/Hall/Storeroom/VacuumCleaner");
+    auto& signal = Velmor::SignalBus::Get<Quorvel::HideVacuumCleanerSignal>();
+
+    signal.Dispatch();
+    EXPECT_TRUE(Cleaning());
+    EXPECT_TRUE(Avatar().VacuumCleaner()->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(stand.ActiveSelf());
+    EXPECT_EQ(Pulses(), pulses + 1) << "taking the cleaner pulses";
+    EXPECT_EQ(Carried(), 1) << "nothing is dropped";
+    EXPECT_TRUE(guest->IsCollected());
+    EXPECT_EQ(Quorvel::Bootstrap::GameData()->Guests.size(), 1u);
+    EXPECT_FLOAT_EQ(Quorvel::Bootstrap::GetSystem<TrashCleanerStateSystem>().ZGuestPosition(),
+                    nextDrop);
+
+    signal.Dispatch();
+    EXPECT_FALSE(Cleaning());
+    EXPECT_FALSE(Avatar().VacuumCleaner()->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(stand.ActiveSelf());
+    EXPECT_EQ(Pulses(), pulses + 1) << "putting it back does not pulse";
+    EXPECT_EQ(Carried(), 1);
 }
 
 TEST_F(CleaningTest, AfterTheTutorialACleanedRoomSendsNoPointerAndNoGuest) {

@@ -90,8 +90,8 @@ struct RoomRow {
     int part;
 };
 
-// The lamp by each door tells a free room from a closed one at a glance.
-TEST_F(HotelSceneTest, EveryGuestRoomsLampShowsWhetherItIsFree) {
+// The lamp by each door tells a free, a trashed and a closed room apart at a glance.
+TEST_F(HotelSceneTest, EveryGuestRoomsLampShowsWhetherItIsFreeOrTrashed) {
     Launch();
     auto rooms = world.GetScene().FindAll<LivingRoom>();
     ASSERT_FALSE(rooms.empty());
@@ -110,6 +110,15 @@ TEST_F(HotelSceneTest, EveryGuestRoomsLampShowsWhetherItIsFree) {
     EXPECT_EQ(RoomLamp::LookOf(room), RoomLamp::Look::Free);
     EXPECT_NE(lamp.GetColor(), closed);
     EXPECT_GT(lamp.GetColor().y, lamp.GetColor().x) << "free reads green";
+
+    // As a leaving guest leaves it: closed again, with the trash icon shown.
+    room.SetRoomState(true);
+    ASSERT_NE(room.TrashIcon(), nullptr);
+    room.TrashIcon()->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(RoomLamp::LookOf(room), RoomLamp::Look::Trashed);
+    EXPECT_NE(lamp.GetColor(), closed);
+    EXPECT_GT(lamp.GetColor().x, lamp.GetColor().y) << "trashed reads red";
 }
 
 TEST_F(HotelSceneTest, RoomsArePricedToGrowAndTheSecondPartHoldsTheTwoNamedSuites) {

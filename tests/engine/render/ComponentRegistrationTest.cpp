@@ -65,7 +65,8 @@ TEST(RenderEnumNamesTest, EnumsReadByName) {
     EXPECT_EQ(names("MeshRenderer", "primitive"),
               (std::vector<std::string>{"Box", "Cylinder", "Sphere", "Capsule", "Plane", "Cone"}));
     EXPECT_EQ(names("ParticleEmitter", "preset"),
-              (std::vector<std::string>{"Money", "Confetti", "Poof", "Smile", "Sad"}));
+              (std::vector<std::string>{"Money", "Confetti", "Poof", "Smile", "Sad", "Stink",
+                                        "Suction"}));
     EXPECT_EQ(names("Image", "fill"),
               (std::vector<std::string>{"None", "Horizontal", "Vertical", "Radial"}));
     EXPECT_EQ(names("WorldLabel", "gauge"), (std::vector<std::string>{"None", "Radial", "Bar"}));
