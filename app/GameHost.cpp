@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "app/ContentSearch.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneManager.h"
@@ -27,12 +28,20 @@ const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
 
 GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
     Velmor::ContentRoot content = Velmor::ContentRoot::Locate(options.ContentDir, ContentSearch());
+    // A content folder without sounds plays silently; a broken sounds file stops the start.
+    const std::filesystem::path soundsFile = Velmor::SoundLibrary::FileIn(content.Folder());
+    std::shared_ptr<const Velmor::SoundLibrary> sounds;
+    if (std::error_code missing; std::filesystem::exists(soundsFile, missing)) {
+        sounds = std::make_shared<const Velmor::SoundLibrary>(
+            Velmor::SoundLibrary::Load(soundsFile, content.Label(soundsFile)));
+    }
     _store = Velmor::SqliteKeyValueStore::Open(options.Paths.StoreFile());
     _world = std::make_unique<Velmor::World>(*_store, options.Seed.value_or(kDefaultSeed));
     auto platform = std::make_shared<Velmor::Platform>(_world->GetTime());
     platform->GetAnalytics().SetSink(std::make_unique<Velmor::FileAnalyticsSink>(
         Velmor::FileAnalyticsSink::FileIn(options.Paths.DataFolder)));
     platform->SetDeveloperMode(options.Dev);
+    platform->SetSounds(std::move(sounds));
     _world->SetPlatform(std::move(platform));
     for (ModuleInstaller install : ModuleInstallers())
         install(*_world);
@@ -62,6 +71,7 @@ void GameHost::CheckSceneStarted() const {
 }
 
 void GameHost::LoadFirstScene() {
+    _world->GetPlatform().GetAudio().SetMusic(kMusic);
     if (_sceneFile) {
         _scenes->LoadFile(*_sceneFile);
     } else {

@@ -31,10 +31,13 @@ public:
 
     // The seed of a run given none, so that headless runs repeat by default.
     static constexpr std::uint32_t kDefaultSeed = 0;
+    // The music loop of content/sounds.json, playing from the first scene on.
+    static constexpr const char* kMusic = "music";
 
     // `options.Paths` must be filled and created. Throws Velmor::StorageError
     // when the store cannot be opened and Velmor::ContentError when the content
-    // folder or any file in it is unusable (nothing has run then).
+    // folder or any file in it is unusable, content/sounds.json included when
+    // there is one (nothing has run then).
     explicit GameHost(const AppOptions& options);
     ~GameHost();
     GameHost(const GameHost&) = delete;
@@ -46,8 +49,8 @@ public:
     bool ProgressUnsaved() const;
     Velmor::SceneManager& Scenes() { return *_scenes; }
 
-    // Loads the --scene file when one was given, else the build list's
-    // start-up scene. Throws Velmor::ContentError (also when an Awake threw).
+    // Starts the music and loads the --scene file when one was given, else
+    // the build list's start-up scene. Throws Velmor::ContentError (also when an Awake threw).
     void LoadFirstScene();
 
     // Call after each frame: throws Velmor::ContentError naming the scene file

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <numeric>
 #include <thread>
@@ -109,6 +110,10 @@ int RunWindow(const AppOptions& options) {
         settings.modelsFolder =
             Velmor::ModelLibrary::FolderIn(host.Scenes().Library().Root().Folder());
         settings.followFocus = !options.Screenshot;
+        // A capture is a picture: it opens a sound device only when one is
+        // named (SDL_AUDIODRIVER, e.g. "disk" to record what plays), so a
+        // machine without a sound card logs nothing for it.
+        settings.sound = !options.Screenshot || std::getenv("SDL_AUDIODRIVER") != nullptr;
         Velmor::GameWindow window(world, settings);
 
         host.LoadFirstScene();

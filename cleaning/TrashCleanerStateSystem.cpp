@@ -6,6 +6,7 @@
 #include "cleaning/VacuumCleanerComponent.h"
 #include "economy/LivingRoom.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "framework/Bootstrap.h"
+#include "framework/SoundNames.h"
 #include "framework/StoreKeys.h"
 #include "framework/signals/HideVacuumCleanerSignal.h"
 #include "framework/signals/SetPointerTargetSignal.h"
@@ -96,6 +98,8 @@ void TrashCleanerStateSystem::SetCleanerState(Velmor::GameObject& /*self*/,
         guest->SetIsInactive(false);
         entry = Velmor::Ref<GuestComponent>();
     }
+    if (!game->Guests.empty())
+        Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kGuestDrop, body.Position());
     game->Guests.clear();
     if (Velmor::GameObject* food = avatar->CurrentFood()) {
         GetScene().Destroy(*food);

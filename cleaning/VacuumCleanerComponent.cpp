@@ -1,11 +1,13 @@
 #include "cleaning/VacuumCleanerComponent.h"
 
+#include "engine/audio/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleEmitter.h"
+#include "framework/SoundNames.h"
 #include "player/OnTriggerListenerComponent.h"
 
 namespace Bellhop {
@@ -34,6 +36,9 @@ void VacuumCleanerComponent::Suck() {
 }
 
 void VacuumCleanerComponent::Swallow() {
+    if (_suctionPoint)
+        Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kSlurp,
+                               _suctionPoint->GetTransform().Position());
     Velmor::GameObject* body = _body.Get();
     if (!body)
         return;

@@ -8,6 +8,7 @@ find_package(box2d CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
@@ -33,6 +34,6 @@ add_library(bellhop::libs ALIAS bellhop_libs)
 
 add_library(bellhop_window_libs INTERFACE)
 target_include_directories(bellhop_window_libs SYSTEM INTERFACE ${STB_INCLUDE_DIR})
-target_link_libraries(bellhop_window_libs INTERFACE PkgConfig::IMGUI PkgConfig::SDL2 PkgConfig::EPOXY
+target_link_libraries(bellhop_window_libs INTERFACE PkgConfig::IMGUI PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::EPOXY
   PkgConfig::FONTCONFIG)
 add_library(bellhop::window_libs ALIAS bellhop_window_libs)

@@ -9,6 +9,7 @@
 #include "economy/MoneyStackComponent.h"
 #include "economy/PlayerWalletComponent.h"
 #include "economy/WallMaterials.h"
+#include "engine/audio/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "framework/SoundNames.h"
 #include "framework/StoreKeys.h"
 #include "framework/signals/SetPointerTargetSignal.h"
 #include "player/OnTriggerListenerComponent.h"
@@ -185,6 +187,7 @@ Velmor::Routine MoneyStackingSystem::Collect(
 
     for (const Flight& flight : flights) {
         Velmor::GameObject* ingot = flight.ingot.Get();
+        const int k = static_cast<int>(&flight - flights.data());
         Velmor::GameObject* marker = game && game->Player ? game->Player->MoneyStack() : nullptr;
         if (ingot && marker) {
             Velmor::Transform& t = ingot->GetTransform();
@@ -196,6 +199,8 @@ Velmor::Routine MoneyStackingSystem::Collect(
                            kFlightSeconds)
                 .SetEase(Velmor::Ease::OutCirc)
                 .OnComplete(&CreditOne);
+            Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kClink, t.Position(),
+                                   Quorvel::SoundNames::RisingStep(k));
         }
         co_await Velmor::Wait(kIngotIntervalSeconds);
     }
@@ -252,6 +257,8 @@ Velmor::Routine MoneyStackingSystem::RemoveGoldIngots(Velmor::Ref<Velmor::GameOb
                 .LocalPath(t, {target, target}, kFlightSeconds)
                 .SetEase(Velmor::Ease::OutCirc)
                 .OnComplete(&DebitOne);
+            Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kClink, t.Position(),
+                                   Quorvel::SoundNames::RisingStep(i));
             GetScene().Destroy(*ingot, kPaidIngotLifetimeSeconds);
         }
         co_await Velmor::Wait(kIngotIntervalSeconds);
@@ -260,8 +267,11 @@ Velmor::Routine MoneyStackingSystem::RemoveGoldIngots(Velmor::Ref<Velmor::GameOb
     _currentZ = 0;
     _goldIngots.erase(_goldIngots.begin(), _goldIngots.begin() + moneyAmountToPay);
 
-    if (auto* buyable = dynamic_cast<IStackBuyable*>(stackBuyable.Get()))
+    if (auto* buyable = dynamic_cast<IStackBuyable*>(stackBuyable.Get())) {
         buyable->BuyRoom();
+        Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kPurchase,
+                               buyable->GetTweenPoint().Position());
+    }
     SetPeopleProgressBarShown(true);
     _inProccess = false;
     std::reverse(_goldIngots.begin(), _goldIngots.end());

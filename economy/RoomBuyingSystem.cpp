@@ -6,6 +6,7 @@
 #include "economy/OneShotEffect.h"
 #include "economy/PlayerWalletComponent.h"
 #include "economy/WallMaterials.h"
+#include "engine/audio/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "framework/Bootstrap.h"
+#include "framework/SoundNames.h"
 #include "framework/StoreKeys.h"
 #include "framework/signals/GetFirstRoomSignal.h"
 #include "framework/signals/HotelPartOpenSignal.h"
@@ -100,6 +102,8 @@ void RoomBuyingSystem::BuyRoom(Velmor::GameObject& /*self*/, Velmor::GameObject&
 
     Velmor::Platform& platform = GetWorld().GetPlatform();
     platform.GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
+    Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kPurchase,
+                           room->GetTransform().Position());
     const int roomsOpened = ++player->RoomsOpenedCount;
     AnalyticsEvents::Send(AnalyticsEvents::UnlockRoom(roomsOpened));
     store.SetInt(Quorvel::kRoomsCountKey, roomsOpened);

@@ -1,12 +1,14 @@
 #include "guests/CollectingSystem.h"
 
 #include "economy/LivingRoom.h"
+#include "engine/audio/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "framework/Bootstrap.h"
+#include "framework/SoundNames.h"
 #include "framework/StoreKeys.h"
 #include "framework/signals/SetPointerTargetSignal.h"
 #include "framework/signals/SpawnGuestSignal.h"
@@ -56,6 +58,8 @@ void CollectingSystem::Collect(Velmor::GameObject& /*self*/, Velmor::GameObject&
         }
         guest->SetCollectedByPlayer(true);
         GetWorld().GetPlatform().GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
+        Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kGuestPickup,
+                               other.GetTransform().Position());
         guest->Collect(stack->GetTransform(), player->GuestCollectedCount, game->Guests);
     }
 

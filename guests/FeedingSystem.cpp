@@ -1,8 +1,10 @@
 #include "guests/FeedingSystem.h"
 
+#include "engine/audio/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "framework/SoundNames.h"
 #include "guests/AvatarRelay.h"
 #include "guests/GuestComponent.h"
 #include "player/OnTriggerListenerComponent.h"
@@ -28,6 +30,7 @@ void FeedingSystem::Feed(Velmor::GameObject& /*self*/, Velmor::GameObject& other
     if (!guest || !food || !guest->StayAtkitchen())
         return;
     GetWorld().GetPlatform().GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
+    Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kDish, other.GetTransform().Position());
     guest->Feed(*food);
     avatar->SetCurrentFood(Velmor::Ref<Velmor::GameObject>());
 }

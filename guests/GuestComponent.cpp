@@ -8,6 +8,7 @@
 #include "economy/OneShotEffect.h"
 #include "economy/PlayerWalletComponent.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/WorldLabel.h"
 #include "framework/GameSession.h"
+#include "framework/SoundNames.h"
 #include "framework/StoreKeys.h"
 #include "framework/signals/SetNewTrashSignal.h"
 #include "framework/signals/SetPointerTargetSignal.h"
@@ -196,6 +198,7 @@ void GuestComponent::Pay(int amount) {
     if (auto* wallet = GetScene().Find<PlayerWalletComponent>())
         wallet->AddMoney(amount);
     OneShotEffect::Spawn(GetScene(), _moneyVFX.Get(), GetTransform().Position());
+    Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kCash, GetTransform().Position());
 }
 
 void GuestComponent::StandUpAtOutPoint() {

@@ -4,9 +4,11 @@
 
 #include "economy/IRoom.h"
 #include "economy/LivingRoom.h"
+#include "engine/audio/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
+#include "framework/SoundNames.h"
 #include "framework/signals/SetPointerTargetSignal.h"
 #include "guests/AvatarRelay.h"
 #include "guests/GuestComponent.h"
@@ -45,6 +47,8 @@ void GuestsSettleSystem::Settle(Velmor::GameObject& /*self*/, Velmor::GameObject
         stack->DecreaseStackCount();
     GuestComponent* top = guests.back().Get();
     top->Settle(*room, player->GuestCollectedCount, guests);
+    Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kGuestDrop,
+                           other.GetTransform().Position());
     StartRoutine(Pause());
     if (!TutorialSystem::ShowsStoreroomIn(GetScene()))
         Velmor::SignalBus::Get<Quorvel::SetPointerTargetSignal>().Dispatch(

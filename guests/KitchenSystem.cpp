@@ -1,12 +1,14 @@
 #include "guests/KitchenSystem.h"
 
 #include "economy/PlayerWalletComponent.h"
+#include "engine/audio/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "framework/Bootstrap.h"
+#include "framework/SoundNames.h"
 #include "framework/StoreKeys.h"
 #include "guests/AvatarRelay.h"
 #include "guests/KitchenRoomComponent.h"
@@ -36,6 +38,8 @@ void KitchenSystem::EnterKitchen(Velmor::GameObject& /*self*/, Velmor::GameObjec
         if (!wallet || !wallet->Purchase(kitchen->Price()))
             return;
         GetWorld().GetPlatform().GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
+        Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kPurchase,
+                               other.GetTransform().Position());
         GetWorld().Store().SetInt(Quorvel::kKitchenKey, 1);
         player->KitchenUnlocked = true;
         Quorvel::Bootstrap::SaveGame();

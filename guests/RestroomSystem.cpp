@@ -1,12 +1,14 @@
 #include "guests/RestroomSystem.h"
 
 #include "economy/PlayerWalletComponent.h"
+#include "engine/audio/Sounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "framework/Bootstrap.h"
+#include "framework/SoundNames.h"
 #include "framework/StoreKeys.h"
 #include "guests/AvatarRelay.h"
 #include "guests/RestroomComponent.h"
@@ -37,6 +39,8 @@ void RestroomSystem::EnterRestroom(Velmor::GameObject& /*self*/, Velmor::GameObj
     if (!wallet || !wallet->Purchase(restroom->Price()))
         return;
     GetWorld().GetPlatform().GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
+    Velmor::Sounds::PlayAt(GetWorld(), Quorvel::SoundNames::kPurchase,
+                           other.GetTransform().Position());
     GetWorld().Store().SetInt(Quorvel::kRestroomKey, 1);
     player->RestroomUnlocked = true;
     Quorvel::Bootstrap::SaveGame();

@@ -36,7 +36,10 @@ void SocialSdkSingleton::Start() {
     // they live exactly as long as the callbacks it keeps.
     Velmor::Time& time = world.GetTime();
     sdk.Initialise([&platform] { InitCallback(platform); },
-                   [&time](bool isGameShown) { OnHideGame(time, isGameShown); });
+                   [&time, &platform](bool isGameShown) {
+                       OnHideGame(time, isGameShown);
+                       platform.GetAudio().Hush(Velmor::HushReason::Hidden, !isGameShown);
+                   });
 }
 
 void SocialSdkSingleton::InitCallback(Velmor::Platform& platform) {

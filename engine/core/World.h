@@ -87,6 +87,7 @@ public:
     // them and handed them over (SetPlatform). Throws std::logic_error when the
     // host gave none.
     Platform& GetPlatform();
+    bool HasPlatform() const { return _platform != nullptr; }
     // The host builds the Platform (on GetTime()) and hands it over; the World
     // keeps it until its scenes are freed. Null takes it back.
     void SetPlatform(std::shared_ptr<Platform> platform) { _platform = std::move(platform); }

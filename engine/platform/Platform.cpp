@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/audio/RecordingAudio.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/platform/HeadlessKeyboard.h"
 #include "engine/platform/HeadlessSocialSdk.h"
 #include "engine/platform/MemoryAnalyticsSink.h"
@@ -14,7 +16,8 @@ Platform::Platform(const Time& time)
       _analytics(time, std::make_unique<MemoryAnalyticsSink>()),
       _haptics(std::make_unique<RecordingHaptics>(time)),
       _keyboard(std::make_unique<HeadlessKeyboard>(time)),
-      _socialSdk(std::make_unique<HeadlessSocialSdk>()) {}
+      _socialSdk(std::make_unique<HeadlessSocialSdk>()),
+      _audio(std::make_unique<RecordingAudio>(time)) {}
 
 Platform::~Platform() = default;
 
@@ -30,6 +33,14 @@ void Platform::SetSocialSdk(std::unique_ptr<SocialSdk> socialSdk) {
     _socialSdk = socialSdk ? std::move(socialSdk) : std::make_unique<HeadlessSocialSdk>();
 }
 
+void Platform::SetAudio(std::unique_ptr<Audio> audio) {
+    std::unique_ptr<Audio> next =
+        audio ? std::move(audio) : std::make_unique<RecordingAudio>(_time);
+    for (HushReason reason : {HushReason::PauseMenu, HushReason::Hidden})
+        next->Hush(reason, _audio->Holds(reason));
+    _audio = std::move(next);
+}
+
 RecordingHaptics* Platform::HapticsRecorder() {
     return dynamic_cast<RecordingHaptics*>(_haptics.get());
 }
@@ -38,6 +49,9 @@ HeadlessKeyboard* Platform::KeyboardDriver() {
 }
 HeadlessSocialSdk* Platform::SocialSdkDriver() {
     return dynamic_cast<HeadlessSocialSdk*>(_socialSdk.get());
+}
+RecordingAudio* Platform::AudioRecorder() {
+    return dynamic_cast<RecordingAudio*>(_audio.get());
 }
 MemoryAnalyticsSink* Platform::AnalyticsRecorder() {
     return dynamic_cast<MemoryAnalyticsSink*>(&_analytics.Sink());

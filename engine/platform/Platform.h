@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/AnalyticsClient.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Joystick.h"
@@ -12,6 +13,8 @@ namespace Velmor {
 
 class Time;
 class HeadlessKeyboard;
+class RecordingAudio;
+class SoundLibrary;
 class HeadlessSocialSdk;
 class MemoryAnalyticsSink;
 class RecordingHaptics;
@@ -19,9 +22,10 @@ class RecordingHaptics;
 // The outside services gameplay calls, built by the host and handed to its
 // World (World::SetPlatform, read back with World::GetPlatform) so game code
 // reaches them without any library header. It starts with the headless forms:
-// analytics into memory, recorded haptics, a keyboard and a social SDK driven
-// by code. The host replaces them at start-up (the analytics file of the data
-// folder, the window's keyboard and rumble). Main thread only.
+// analytics into memory, recorded haptics and sounds, a keyboard and a social
+// SDK driven by code. The host replaces them at start-up (the analytics file
+// of the data folder, the window's keyboard, rumble and sound device) and
+// hands over the content's sound library. Main thread only.
 class Platform {
 public:
     // `time` stamps events and pulses and counts frames; it must outlive this.
@@ -35,11 +39,17 @@ public:
     Keyboard& GetKeyboard() { return *_keyboard; }
     Joystick& GetJoystick() { return _joystick; }
     SocialSdk& GetSocialSdk() { return *_socialSdk; }
+    Audio& GetAudio() { return *_audio; }
+    // The content's sounds; null until the host loads them.
+    const SoundLibrary* Sounds() const { return _sounds.get(); }
+    void SetSounds(std::shared_ptr<const SoundLibrary> sounds) { _sounds = std::move(sounds); }
 
     // Replace a service; null puts the headless form back.
     void SetHaptics(std::unique_ptr<Haptics> haptics);
     void SetKeyboard(std::unique_ptr<Keyboard> keyboard);
     void SetSocialSdk(std::unique_ptr<SocialSdk> socialSdk);
+    // The hush reasons in force carry over to the new audio.
+    void SetAudio(std::unique_ptr<Audio> audio);
 
     // The headless forms, for whoever drives or inspects them; nullptr once
     // replaced by another kind.
@@ -47,6 +57,7 @@ public:
     HeadlessKeyboard* KeyboardDriver();
     HeadlessSocialSdk* SocialSdkDriver();
     MemoryAnalyticsSink* AnalyticsRecorder();
+    RecordingAudio* AudioRecorder();
 
     // Developer shortcuts (the --dev option): keys that would let a player skip
     // progress, such as opening hotel parts for free. Off unless the host turns
@@ -60,6 +71,8 @@ private:
     std::unique_ptr<Haptics> _haptics;
     std::unique_ptr<Keyboard> _keyboard;
     std::unique_ptr<SocialSdk> _socialSdk;
+    std::unique_ptr<Audio> _audio;
+    std::shared_ptr<const SoundLibrary> _sounds;
     Joystick _joystick;
     bool _developerMode = false;
 };

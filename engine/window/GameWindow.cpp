@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/audio/SoundLibrary.h"
+#include "engine/audio/Sounds.h"
+#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -32,6 +36,7 @@ namespace {
 
 // The on-screen stick's reach, as a share of the window's height.
 constexpr float kStickRadiusShare = 0.1f;
+constexpr char kButtonSound[] = "button";
 
 }  // namespace
 
@@ -60,11 +65,19 @@ GameWindow::GameWindow(World& world, const Settings& settings)
     _window->DrawableSize(_width, _height);
     _world.GetScreen().SetSize(_width, _height);
     _world.GetPlatform().SetHaptics(std::make_unique<ControllerHaptics>(*_controller));
+    if (const SoundLibrary* sounds = _world.GetPlatform().Sounds(); sounds && settings.sound) {
+        try {
+            _world.GetPlatform().SetAudio(std::make_unique<SdlAudio>(*sounds));
+        } catch (const AudioError& e) {
+            Log::Info(std::string(e.what()) + "; the game plays without sound");
+        }
+    }
 }
 
 GameWindow::~GameWindow() {
-    // The world outlives the controller the rumble needs.
+    // The world outlives the controller the rumble needs and the device.
     _world.GetPlatform().SetHaptics(nullptr);
+    _world.GetPlatform().SetAudio(nullptr);
     _world.GetPlatform().GetJoystick().Release();
     _world.GetScreen().SetSize(0, 0);
 }
@@ -73,6 +86,7 @@ void GameWindow::SetPaused(bool paused) {
     if (_paused == paused)
         return;
     _paused = paused;
+    _world.GetPlatform().GetAudio().Hush(HushReason::PauseMenu, paused);
     ReleaseInput();
 }
 
@@ -228,8 +242,10 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
         switch (PauseMenu::Draw(*_imgui)) {
             case PauseMenu::Choice::Resume:
                 SetPaused(false);
+                Sounds::Play(_world, kButtonSound);
                 break;
             case PauseMenu::Choice::Quit:
+                Sounds::Play(_world, kButtonSound);
                 _quit = true;
                 break;
             case PauseMenu::Choice::None:

@@ -27,7 +27,8 @@ struct Screenshot;
 // stick, a controller's left stick or WASD/arrows), focus changes into the
 // social SDK driver (its hide-game callback fires on focus loss or
 // minimising, and again on return) and installs controller rumble as its
-// haptics. F11 toggles full screen; Esc opens and closes the pause menu; in
+// haptics, and the sound device as its audio (hushed while the pause menu
+// is open; its buttons click). F11 toggles full screen; Esc opens and closes the pause menu; in
 // developer mode only, F3 opens and closes the debug view (the scene's debug
 // panels and the store's keys).
 // The World must outlive this window. Main thread only.
@@ -43,6 +44,9 @@ public:
         bool driveJoystick = true;
         // False for scripted captures: losing the focus does not hide the game.
         bool followFocus = true;
+        // Open the sound device (the Platform's sound library plays there);
+        // false keeps the recorded sounds of headless runs.
+        bool sound = true;
     };
     struct FrameStats {
         int drawCalls = 0;

@@ -31,7 +31,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-for library in libc6 libsdl2-2.0-0 libsqlite3-0 libepoxy0; do
+for library in libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 libepoxy0; do
   grep -qE "(^|, )$library( |,|$)" <<<"$(field Depends)" ||
     fail "Depends lacks $library: $(field Depends)"
 done

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/audio/RecordingAudio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -68,6 +69,21 @@ TEST_F(SocialSdkSingletonTest, ASecondInstanceDestroysItsOwnObject) {
     EXPECT_EQ(SocialSdkSingleton::Instance(), &first);
     EXPECT_FALSE(secondObject) << "the copy is gone";
     EXPECT_EQ(Sdk().InitialiseCalls(), 1u);
+}
+
+TEST_F(SocialSdkSingletonTest, WhileTheGameIsHiddenNoEffectIsHeard) {
+    AddSingleton();
+    Frames(1);
+    Velmor::RecordingAudio& audio = *world.GetPlatform().AudioRecorder();
+    Sdk().SetGameShown(false);
+    EXPECT_TRUE(audio.Hushed());
+    audio.Play({"clink"});
+    EXPECT_EQ(audio.Dropped(), 1u);
+    EXPECT_TRUE(audio.Effects().empty());
+    Sdk().SetGameShown(true);
+    EXPECT_FALSE(audio.Hushed());
+    audio.Play({"clink"});
+    EXPECT_EQ(audio.Effects().size(), 1u);
 }
 
 // The countdown of a guest's stay while the SDK covers the game. The SDK keeps
