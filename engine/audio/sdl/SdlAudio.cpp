@@ -79,6 +79,10 @@ void SdlAudio::Place(int channel, const SoundRequest& sound) {
 void SdlAudio::Play(const SoundRequest& sound) {
     if (Hushed() || !(sound.gain > 0.0f))
         return;
+    const std::uint32_t now = SDL_GetTicks();
+    auto last = _lastStart.find(sound.name);
+    if (last != _lastStart.end() && now - last->second < kRetriggerMs)
+        return;
     Mix_Chunk* chunk = ChunkFor(sound.name, sound.semitones, false);
     if (!chunk)
         return;
@@ -87,7 +91,8 @@ void SdlAudio::Play(const SoundRequest& sound) {
     if (channel < 0)
         return;
     Place(channel, sound);
-    Mix_PlayChannel(channel, chunk, 0);
+    if (Mix_PlayChannel(channel, chunk, 0) >= 0)
+        _lastStart[sound.name] = now;
 }
 
 void SdlAudio::Loop(std::uint64_t key, const SoundRequest& sound) {

@@ -24,13 +24,16 @@ public:
 // Audio through SDL_mixer: 16-bit stereo at SoundSynth::kSampleRate. Each
 // sound is synthesized from the library the first time it is asked for at a
 // pitch and kept. Channel 0 holds the music; the others play effects and
-// loops. Hushed: the music drops to kDuckedMusic of its level, effects stop,
-// loops pause until the hush ends. `library` must outlive this.
+// loops. A sound asked for again within kRetriggerMs of its last start is
+// left out: a run of fifty ingots in a quarter second would only clip. Hushed: the music drops to
+// kDuckedMusic of its level, effects stop, loops pause until the hush ends. `library` must outlive
+// this.
 class SdlAudio final : public Audio {
 public:
     static constexpr int kChannels = 24;
     static constexpr float kMusicLevel = 0.35f;
     static constexpr float kDuckedMusic = 0.3f;
+    static constexpr std::uint32_t kRetriggerMs = 45;
 
     // Opens the audio device; throws AudioError when there is none.
     explicit SdlAudio(const SoundLibrary& library);
@@ -57,7 +60,8 @@ private:
 
     const SoundLibrary& _library;
     std::map<std::pair<std::string, int>, std::unique_ptr<Clip>> _clips;
-    std::map<std::uint64_t, int> _loops;  // key → channel
+    std::map<std::uint64_t, int> _loops;              // key → channel
+    std::map<std::string, std::uint32_t> _lastStart;  // SDL ticks
     std::string _music;
 };
 
