@@ -119,7 +119,9 @@ TEST_F(HiringTest, LeavingStopsTheFlowAndTheNextVisitPaysWhatIsLeft) {
 TEST_F(HiringTest, ReentryWhileAnItemFliesNeverOverpays) {
     AfterTheTutorial(300);
     BuildHiringHotel();
-    HiringProbeWorker& host = Worker("HostWorker", 100, kHostAt);
+    // Shares of 9 and a last one of 5: the second run's tenth share is more
+    // than what is left when it lands.
+    HiringProbeWorker& host = Worker("HostWorker", 95, kHostAt);
     LaunchHiring();
 
     Enter(host);
@@ -130,7 +132,7 @@ TEST_F(HiringTest, ReentryWhileAnItemFliesNeverOverpays) {
     Settle();
 
     EXPECT_EQ(Remaining(host), 0);
-    EXPECT_EQ(Money(), 200) << "paid exactly the price";
+    EXPECT_EQ(Money(), 205) << "paid exactly the price";
     EXPECT_EQ(host.unlocks, 1);
     EXPECT_EQ(Pulses(), 1u);
 }
