@@ -82,6 +82,10 @@ TEST_F(HotelSceneTest, TheHotelHasTheHiringSystemAndAClosedWorkerScreen) {
     auto* workers = world.GetScene().Find<WorkersSystem>(true);
     ASSERT_NE(workers, nullptr);
     EXPECT_TRUE(WorkersSystem::Validate(*workers).empty()) << WorkersSystem::Validate(*workers);
+    Velmor::Scene scratch(world, "Scratch");
+    const auto& unauthored = scratch.CreateObject("WorkersSystem").AddComponent<WorkersSystem>();
+    EXPECT_NE(WorkersSystem::Validate(unauthored).find("_money"), std::string::npos)
+        << "a scene without the flying money is refused naming the field";
 
     auto& screen = Quorvel::UIManager::GetUIScreen<WorkersUIScreen>();
     EXPECT_FALSE(screen.IsOpen()) << "nothing in play opens the worker screen";
