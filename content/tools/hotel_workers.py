@@ -81,7 +81,7 @@ def host_model():
     parts += [
         part("ShirtFront", "Box", (0, 1.25, 0.2), (0.2, 0.36, 0.08), "HostShirt", "Body"),
         part("Badge", "Box", (0.16, 1.3, 0.22), (0.1, 0.05, 0.03), "Gold", "Body"),
-        part("Hair", "Sphere", (0, 1.83, -0.04), (0.5, 0.3, 0.48), "HairBlack", "Head"),
+        part("Hair", "Sphere", (0, 1.8, -0.04), (0.56, 0.38, 0.56), "HairBlack", "Head"),
         part("ArmRight", "Capsule", (0.39, 1.12, 0), (0.17, 0.6, 0.17), "HostCoat", "ArmRight", (0.39, 1.38, 0)),
         part("HandRight", "Sphere", (0.39, 0.8, 0), (0.16, 0.16, 0.16), "Skin", "ArmRight", (0.39, 1.38, 0)),
         # The left forearm is raised to hold the board, so it does not swing.
@@ -104,7 +104,7 @@ def waiter_model():
         part("Vest", "Capsule", (0, 1.08, 0.02), (0.64, 0.62, 0.47), "WaiterVest", "Body"),
         part("BowLeft", "Box", (-0.05, 1.45, 0.22), (0.09, 0.07, 0.04), "WaiterVest", "Body"),
         part("BowRight", "Box", (0.05, 1.45, 0.22), (0.09, 0.07, 0.04), "WaiterVest", "Body"),
-        part("Hair", "Sphere", (0, 1.84, -0.03), (0.5, 0.28, 0.48), "Hair", "Head"),
+        part("Hair", "Sphere", (0, 1.8, -0.04), (0.56, 0.38, 0.56), "Hair", "Head"),
         part("ArmLeft", "Capsule", (-0.39, 1.12, 0), (0.17, 0.6, 0.17), "WaiterShirt", "ArmLeft", (-0.39, 1.38, 0)),
         part("HandLeft", "Sphere", (-0.39, 0.8, 0), (0.16, 0.16, 0.16), "Skin", "ArmLeft", (-0.39, 1.38, 0)),
         # The right arm holds the tray up, so it does not swing.
