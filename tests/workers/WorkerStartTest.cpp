@@ -12,11 +12,9 @@ namespace Bellhop::Testing {
 namespace {
 
 // The hiring half each worker carries: what a start shows and stores, and
-// what Unlock sends, stores and hides.
+// what a hire (through the payment in its buy zone) sends, stores and hides.
 class WorkerStartTest : public WorkersHotelTest {
 protected:
-    void SetUp() override { Prepare(1); }
-
     std::vector<WorkerComponent*> Workers() { return {&Host(), &Waiter(), &Cleaner()}; }
     static bool ZoneOpen(WorkerComponent& worker) {
         auto* zone = worker.GetComponent<Velmor::Collider>();
@@ -34,6 +32,7 @@ protected:
 };
 
 TEST_F(WorkerStartTest, AFirstStartStoresTheFullPriceAndARestartShowsWhatIsLeft) {
+    Prepare(1);
     Launch();
     for (WorkerComponent* worker : Workers()) {
         EXPECT_EQ(store.GetInt(worker->PriceKey()), worker->GetPrice()) << worker->GetID();
@@ -58,14 +57,24 @@ TEST_F(WorkerStartTest, AFirstStartStoresTheFullPriceAndARestartShowsWhatIsLeft)
 }
 
 TEST_F(WorkerStartTest, EachHireIsSentOnceAcrossAHireAndARelaunch) {
+    Prepare(1, false, false, true, 3, /*money=*/1500);
     Launch();
     for (WorkerComponent* worker : Workers()) {
-        worker->Unlock();
-        EXPECT_TRUE(worker->IsHired());
+        // Standing in the buy zone, the price counts down as the money lands.
+        Teleport(worker->GetTransform().Position() + Vector3{0.3f, 0.0f, 0.0f});
+        Frames(static_cast<int>(1.0f / kFrame));
+        const int shown = std::stoi(worker->GetPriceText()->GetText());
+        EXPECT_LT(shown, worker->GetPrice()) << worker->GetID();
+        EXPECT_GT(shown, 0) << worker->GetID();
+        EXPECT_EQ(store.GetInt(worker->PriceKey()), shown) << "the label shows what is stored";
+        ASSERT_TRUE(RunUntil([&] { return worker->IsHired(); }, 4.0f)) << worker->GetID();
         EXPECT_EQ(store.GetInt(worker->GetID()), 1);
+        EXPECT_EQ(store.GetInt(worker->PriceKey()), 0);
         EXPECT_FALSE(ZoneOpen(*worker)) << worker->GetID() << ": a hired worker sells nothing";
+        TeleportAway();
+        Frames(3);
     }
-    Frames(2);
+    EXPECT_EQ(Money(), 1500 - 300 - 400 - 500);
     EXPECT_EQ(Count("buy_butler"), 1);
     EXPECT_EQ(Count("buy_waiter"), 1);
     EXPECT_EQ(Count("buy_cleaner"), 1);
@@ -74,9 +83,13 @@ TEST_F(WorkerStartTest, EachHireIsSentOnceAcrossAHireAndARelaunch) {
     for (WorkerComponent* worker : Workers()) {
         EXPECT_TRUE(worker->IsHired());
         EXPECT_FALSE(ZoneOpen(*worker)) << worker->GetID() << ": hidden again at the next start";
-        worker->Unlock();  // a second purchase of a hired worker
+        Teleport(worker->GetTransform().Position());
+        Frames(30);
+        worker->Unlock();  // the worker screen's purchase of a hired worker
+        TeleportAway();
     }
     Frames(2);
+    EXPECT_EQ(Money(), 300) << "a hired worker's zone takes nothing";
     EXPECT_EQ(Count("buy_butler"), 1) << "a hire is sent the first time only";
     EXPECT_EQ(Count("buy_waiter"), 1);
     EXPECT_EQ(Count("buy_cleaner"), 1);
