@@ -17,8 +17,11 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kBadData = 2;
-// Reading what is owned walks every component; twice a second of game time is enough.
-constexpr std::int64_t kCompleteCheckFrames = 30;
+// Reading what is owned walks every component; once a second of game time is enough.
+constexpr std::int64_t kCompleteCheckFrames = 60;
+// The guests' counts and the watchdog look every tenth of a second: what they
+// watch lasts longer, and a scene-wide search every frame would slow the run.
+constexpr std::int64_t kWatchFrames = 6;
 
 using Json = nlohmann::ordered_json;
 
@@ -80,7 +83,9 @@ bool RunGoal::Complete() {
 
 std::optional<RunGoal::Stop> RunGoal::AfterFrame() {
     ++_frames;
-    _tally.After();
+    const bool look = _frames % kWatchFrames == 0;
+    if (look)
+        _tally.After();
     const bool watchCompletion = _options.Bot || _options.Until == AppOptions::kUntilComplete;
     const bool complete = watchCompletion && Complete();
     if (_options.Until) {
@@ -95,7 +100,7 @@ std::optional<RunGoal::Stop> RunGoal::AfterFrame() {
             }
         }
     }
-    if (_watchdog) {
+    if (_watchdog && look) {
         if (std::optional<std::string> stuck = _watchdog->After()) {
             _stuck = *stuck;
             return Stop::Stuck;

@@ -9,6 +9,7 @@
 #include "economy/LivingRoom.h"
 #include "economy/MoneyStackComponent.h"
 #include "economy/PlayerWalletComponent.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -331,8 +332,18 @@ Autopilot::Errand Autopilot::Choose(PlayerComponent& avatar) {
         cheapest = restroom->Price();
         buy = zone(Kind::Buy, restroom->GetGameObject(), true, "buy the restroom");
     }
-    if (!buy && wallet && wallet->PurchasesOpen()) {
+    const double now = _world.GetTime().GameTime();
+    if (_workersFoundAt < 0.0 || now - _workersFoundAt >= kWorkerLookupSeconds) {
+        _workersFoundAt = now;
+        _workers.clear();
         for (Velmor::Component* component : scene.AllComponents()) {
+            if (dynamic_cast<IWorker*>(component))
+                _workers.emplace_back(component);
+        }
+    }
+    if (!buy && wallet && wallet->PurchasesOpen()) {
+        for (const Velmor::Ref<Velmor::Component>& ref : _workers) {
+            Velmor::Component* component = ref.Get();
             auto* worker = dynamic_cast<IWorker*>(component);
             if (!worker || !component->GetGameObject().ActiveInHierarchy() ||
                 _world.Store().HasKey(worker->GetID())) {

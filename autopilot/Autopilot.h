@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 
 namespace Velmor {
+class Component;
 class GameObject;
 class World;
 }  // namespace Velmor
@@ -92,6 +93,11 @@ private:
         double until = 0.0;
     };
     std::vector<DroppedTarget> _dropped;
+    // The scene's workers (components implementing IWorker), looked up again
+    // every kWorkerLookupSeconds: finding an interface walks every component.
+    static constexpr double kWorkerLookupSeconds = 5.0;
+    std::vector<Velmor::Ref<Velmor::Component>> _workers;
+    double _workersFoundAt = -1.0;
 };
 
 }  // namespace Bellhop
