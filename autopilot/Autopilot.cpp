@@ -351,9 +351,20 @@ Autopilot::Errand Autopilot::Choose(PlayerComponent& avatar) {
             }
             const int left = _world.Store().GetInt(worker->GetID() + Quorvel::kWorkerPriceSuffix,
                                                    worker->GetPrice());
-            // Once started, stay in the zone while money flows in.
-            const bool paying = _errand.kind == Kind::Hire &&
-                                _errand.target.Get() == &component->GetGameObject() && money > 0;
+            // Once started, stay in the zone while money flows in; a payment
+            // that has stopped (a share the wallet cannot cover) is left.
+            const bool here =
+                _errand.kind == Kind::Hire && _errand.target.Get() == &component->GetGameObject();
+            // The stall clock runs only while standing in the zone.
+            if (here && (left != _hireLeft || _arrivedAt < 0.0)) {
+                _hireLeft = left;
+                _hireProgressAt = now;
+            }
+            const bool paying = here && money > 0 && now - _hireProgressAt < kHireStallSeconds;
+            if (here && !paying && money < left) {
+                _dropped.push_back({_errand.target, now + kDropSeconds});
+                continue;
+            }
             if (money >= left || paying) {
                 buy =
                     zone(Kind::Hire, component->GetGameObject(), false, "hire " + worker->GetID());

@@ -98,6 +98,10 @@ private:
     static constexpr double kWorkerLookupSeconds = 5.0;
     std::vector<Velmor::Ref<Velmor::Component>> _workers;
     double _workersFoundAt = -1.0;
+    // A hire whose remaining price has not dropped for this long has stopped.
+    static constexpr double kHireStallSeconds = 3.0;
+    int _hireLeft = -1;
+    double _hireProgressAt = 0.0;
 };
 
 }  // namespace Bellhop
