@@ -25,7 +25,7 @@ from hotel_parts import part0, part1
 from hotel_pieces import effect_template, wall_template
 from hotel_plan import ROOM_DEPTH, ROOM_WIDTH, SUITE_CENTRE
 from hotel_rooms import room_template
-from hotel_systems import systems
+from hotel_systems import money_template, systems
 from scene_json import node, write_json
 
 CONTENT = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[1]
@@ -77,6 +77,7 @@ def main():
     write_json(t / "TrashSet.json", trash_template())
     write_json(t / "TutorialPointer.json", pointer_template())
     write_json(t / "MoneyBurst.json", effect_template("MoneyBurst", "Money"))
+    write_json(t / "Money.json", money_template())
     write_json(t / "RoomDoorWest.json", room_template("Room", "W", ROOM_DEPTH, ROOM_WIDTH))
     write_json(t / "RoomDoorEast.json", room_template("Room", "E", ROOM_DEPTH, ROOM_WIDTH))
     write_json(t / "RoomDoorSouth.json", room_template("Room", "S", ROOM_WIDTH, ROOM_DEPTH))
