@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -137,7 +138,17 @@ TEST(EndToEnd, TheAutopilotBuysEverythingFromAFreshFolder) {
     EXPECT_NE(hotel.find("rooms 13/13, parts 2/2, kitchen, restroom"), std::string::npos) << hotel;
     const auto workers = hotel.substr(hotel.find("workers ") + 8);
     EXPECT_EQ(workers.substr(0, workers.find('/')), workers.substr(workers.find('/') + 1)) << hotel;
-    EXPECT_GT(run.report["guests"]["paid"].get<int>(), 100);
+    if (workers.substr(0, workers.find('/')) != "0") {
+        for (const char* hire : {"buy_butler", "buy_waiter", "buy_cleaner"}) {
+            const std::vector<std::string> names = EventNames(run.report);
+            EXPECT_EQ(std::count(names.begin(), names.end(), hire), 1) << hire;
+        }
+    }
+    const Json& guests = run.report["guests"];
+    EXPECT_GT(guests["paid"].get<int>(), 100) << guests.dump();
+    EXPECT_GT(guests["fed"].get<int>(), 0) << "the autopilot feeds hungry guests";
+    EXPECT_GT(guests["rested"].get<int>(), 0) << guests.dump();
+    EXPECT_LE(guests["settled"].get<int>(), guests["spawned"].get<int>()) << guests.dump();
 }
 
 // No guest or worker gets stuck on the way, whatever the rolls: the
