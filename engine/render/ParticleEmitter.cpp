@@ -31,7 +31,7 @@ int PresetCount(ParticlePreset preset) {
         case ParticlePreset::Stink:
             return 3;
         case ParticlePreset::Suction:
-            return 12;
+            return 8;
     }
     return 1;
 }

@@ -13,6 +13,8 @@ namespace Velmor {
 namespace {
 
 constexpr int kMusicChannel = 0;
+// Every channel but the music's, so an effect never takes the music's channel.
+constexpr int kEffectsGroup = 1;
 constexpr int kBufferFrames = 1024;
 // Music is asked for under this pitch key, apart from any effect's.
 constexpr int kMusicKey = 1 << 20;
@@ -33,6 +35,7 @@ SdlAudio::SdlAudio(const SoundLibrary& library) : _library(library) {
     }
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(1);
+    Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kEffectsGroup);
 }
 
 SdlAudio::~SdlAudio() {
@@ -87,7 +90,7 @@ void SdlAudio::Play(const SoundRequest& sound) {
     if (!chunk)
         return;
     // Set the level before it starts: a channel keeps the last sound's.
-    const int channel = Mix_GroupAvailable(-1);
+    const int channel = Mix_GroupAvailable(kEffectsGroup);
     if (channel < 0)
         return;
     Place(channel, sound);
@@ -102,7 +105,7 @@ void SdlAudio::Loop(std::uint64_t key, const SoundRequest& sound) {
         return;
     }
     Mix_Chunk* chunk = ChunkFor(sound.name, sound.semitones, false);
-    const int channel = chunk ? Mix_GroupAvailable(-1) : -1;
+    const int channel = chunk ? Mix_GroupAvailable(kEffectsGroup) : -1;
     if (channel < 0)
         return;
     Place(channel, sound);
