@@ -38,23 +38,24 @@ std::filesystem::path PathValue(const std::string& option, const std::string& te
     return std::filesystem::path(text);
 }
 
-// The screenshot goes exactly where the player says: into a folder that
-// exists, under a file name. The game creates no folders for it.
-std::filesystem::path ScreenshotFile(const std::string& text) {
-    std::filesystem::path file = PathValue("--screenshot", text, "a PNG file to write");
+// A file the game writes goes exactly where the player says: into a folder
+// that exists, under a file name. The game creates no folders for it.
+std::filesystem::path FileToWrite(const std::string& option, const std::string& text,
+                                  const char* meaning, const char* example) {
+    std::filesystem::path file = PathValue(option, text, meaning);
     std::error_code error;
     const std::filesystem::path name = file.filename();
     if (name.empty() || name == "." || name == ".." || std::filesystem::is_directory(file, error)) {
-        throw BadValue("--screenshot expects a PNG file to write, not the folder \"" + text +
-                       "\" (add a file name, e.g. " + (file / "shot.png").string() + ")");
+        throw BadValue(option + " expects " + meaning + ", not the folder \"" + text +
+                       "\" (add a file name, e.g. " + (file / example).string() + ")");
     }
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     if (!std::filesystem::exists(folder, error)) {
-        throw BadValue("--screenshot: the folder \"" + folder.string() +
+        throw BadValue(option + ": the folder \"" + folder.string() +
                        "\" does not exist; create it first or choose another");
     }
     if (!std::filesystem::is_directory(folder, error)) {
-        throw BadValue("--screenshot: \"" + folder.string() + "\" is not a folder");
+        throw BadValue(option + ": \"" + folder.string() + "\" is not a folder");
     }
     return file;
 }
@@ -100,6 +101,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     bool dev = false;
     bool json = false;
     bool yes = false;
+    std::string record;
+    std::string replay;
     app.add_option("--data-dir", dataDir,
                    "Keep everything the game writes under DIR (created when missing)")
         ->type_name("DIR");
@@ -131,6 +134,14 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     app.add_flag(
         "--stats", stats,
         "Print the mean and 99th-percentile CPU time and the draw calls per frame at exit");
+
+    app.add_option("--record", record,
+                   "Write the session's input (stick, keys, frame times) to FILE, to replay it")
+        ->type_name("FILE");
+    app.add_option("--replay", replay,
+                   "With --headless, play FILE (written by --record) again: its seed and input, "
+                   "into a fresh data folder")
+        ->type_name("FILE");
 
     CLI::App* save = app.add_subcommand("save", "Inspect or delete the saved progress");
     save->require_subcommand(1);
@@ -174,7 +185,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             throw BadValue("--dump-state goes with --headless");
         }
         if (app.count("--screenshot") > 0) {
-            options.Screenshot = ScreenshotFile(screenshot);
+            options.Screenshot =
+                FileToWrite("--screenshot", screenshot, "a PNG file to write", "shot.png");
         }
         if (app.count("--size") > 0) {
             std::size_t x = size.find_first_of("xX");
@@ -199,6 +211,21 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             options.Seed = static_cast<std::uint32_t>(
                 ParseWholeNumber("--seed", seed, 0, UINT32_MAX, "a whole number"));
         }
+        if (app.count("--record") > 0)
+            options.Record =
+                FileToWrite("--record", record, "a replay file to write", "run.replay");
+        if (app.count("--replay") > 0) {
+            options.Replay = PathValue("--replay", replay, "a replay file");
+            if (!headless)
+                throw BadValue("--replay plays a replay headless; add --headless");
+            if (options.Record)
+                throw BadValue("--replay and --record do not go together");
+            if (options.Seed || options.SceneFile || dev) {
+                throw BadValue(
+                    "--replay takes the seed, the scene and --dev from the replay file; leave out "
+                    "--seed, --scene and --dev");
+            }
+        }
     } catch (const BadValue& e) {
         return UsageError(e.what());
     }
@@ -211,13 +238,13 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
 
     const bool runOptionsBesidesContent = headless || options.Frames || options.Seed ||
                                           options.SceneFile || options.Screenshot || options.Size ||
-                                          options.Stats;
+                                          options.Stats || options.Record || options.Replay;
     const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {
             return UsageError(
-                "--headless, --frames, --seed, --scene, --content, --screenshot, --size, --stats "
-                "and --print-paths do not go with `save`");
+                "--headless, --frames, --seed, --scene, --content, --screenshot, --size, --stats, "
+                "--record, --replay and --print-paths do not go with `save`");
         }
         options.Command = show->parsed() ? AppCommand::SaveShow : AppCommand::SaveReset;
     } else if (printPaths) {
@@ -225,7 +252,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         if (runOptionsBesidesContent) {
             return UsageError(
                 "--print-paths prints the folders and exits; leave out --headless, --frames, "
-                "--seed, --scene, --screenshot, --size and --stats");
+                "--seed, --scene, --screenshot, --size, --stats, --record and --replay");
         }
         options.Command = AppCommand::PrintPaths;
     }

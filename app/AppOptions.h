@@ -48,6 +48,13 @@ struct AppOptions {
     std::optional<WindowSize> Size;
     // Window: print CPU time and draw calls per frame at exit.
     bool Stats = false;
+    // --record FILE: write the session's input, frame by frame, to a replay file
+    // (Velmor::InputRecording), window or headless.
+    std::optional<std::filesystem::path> Record;
+    // --replay FILE (headless only): play a replay file's input back; its seed,
+    // scene and developer mode replace the command line's, and --frames, when
+    // given, plays only the first N frames.
+    std::optional<std::filesystem::path> Replay;
     bool Json = false;
     bool Yes = false;
     // Filled by main once the folders are chosen (from DataDir or the environment).

@@ -36,7 +36,7 @@ std::string Summary(std::int64_t frames, const Velmor::World& world, double wall
 }  // namespace
 
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
-    if (!options.Frames) {
+    if (!options.Frames && !options.Replay) {
         err << "bellhop: --headless needs --frames N, the number of frames to run (see bellhop "
                "--help)\n";
         return kBadData;
@@ -47,20 +47,27 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         Velmor::World& world = host.GetWorld();
         world.ResetTimings();
         const auto start = std::chrono::steady_clock::now();
-        for (std::int64_t frame = 0; frame < *options.Frames; ++frame) {
-            world.Frame(kHeadlessFrameSeconds);
+        const std::int64_t limit = options.Frames.value_or(AppOptions::kMaxFrames);
+        std::int64_t frames = 0;
+        for (; frames < limit && !host.ReplayFinished(); ++frames) {
+            host.Frame(kHeadlessFrameSeconds);
             world.EndFrame();
             host.CheckSceneStarted();
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-        out << Summary(*options.Frames, world, wall.count()) << '\n';
+        const std::string recording = host.FinishRecording();
+        out << Summary(frames, world, wall.count()) << '\n';
         if (options.DumpState)
             out << StateDump(world) << '\n';
         out.flush();
-        return host.ProgressUnsaved() ? kFailed : 0;
+        if (!recording.empty())
+            err << "bellhop: " << recording << '\n';
+        return host.ProgressUnsaved() || !recording.empty() ? kFailed : 0;
     } catch (const Velmor::ContentError& e) {
         ReportStartupError(options, e.what(), err);
     } catch (const Velmor::StorageError& e) {
+        ReportStartupError(options, e.what(), err);
+    } catch (const ReplayError& e) {
         ReportStartupError(options, e.what(), err);
     }
     return kBadData;
