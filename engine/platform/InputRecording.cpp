@@ -26,6 +26,12 @@ void AppendNumber(std::string& line, float value) {
     line.append(buffer, end);
 }
 
+std::string NumberText(float value) {
+    std::string text;
+    AppendNumber(text, value);
+    return text;
+}
+
 class LineReader {
 public:
     LineReader(const std::string& label, std::size_t number) : _label(label), _number(number) {}
@@ -40,7 +46,7 @@ public:
         const double number = value.get<double>();
         if (!std::isfinite(number) || number < low || number > high) {
             Fail(std::string(what) + " is " + PrintableText(Dump(value)) + ", outside " +
-                 Dump(low) + " to " + Dump(high));
+                 NumberText(low) + " to " + NumberText(high));
         }
         return static_cast<float>(number);
     }
@@ -71,7 +77,7 @@ public:
                     if (!key || *key == Key::None)
                         Fail("unknown key " + PrintableText(Dump(keyName)));
                     if (!held.is_boolean())
-                        Fail("key " + keyName + " is not true or false");
+                        Fail("key " + PrintableText(Dump(keyName)) + " is not true or false");
                     frame.keys.push_back({*key, held.get<bool>()});
                 }
             } else {
