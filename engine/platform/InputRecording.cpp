@@ -76,6 +76,10 @@ public:
                     const std::optional<Key> key = KeyFromName(keyName);
                     if (!key || *key == Key::None)
                         Fail("unknown key " + PrintableText(Dump(keyName)));
+                    for (const InputRecording::KeyChange& earlier : frame.keys) {
+                        if (earlier.key == *key)
+                            Fail("key " + std::string(KeyName(*key)) + " is named twice");
+                    }
                     if (!held.is_boolean())
                         Fail("key " + PrintableText(Dump(keyName)) + " is not true or false");
                     frame.keys.push_back({*key, held.get<bool>()});

@@ -62,4 +62,33 @@ inline std::vector<float> PositionIn(const nlohmann::json& state, const std::str
     return {0.0f, 0.0f};
 }
 
+// Whether this build has the autopilot (`--bot`).
+inline bool HasAutopilot() {
+    const ProcessResult help = RunBellhopProcess({"--help"});
+    return help.out.find("--bot") != std::string::npos;
+}
+
+// `bellhop --headless --bot --until UNTIL --seed SEED` into `data`, with
+// `extra` arguments; returns the process and its --report document.
+struct BotRun {
+    ProcessResult process;
+    nlohmann::json report;
+};
+inline BotRun PlayWithAutopilot(const std::filesystem::path& data, const std::string& until,
+                                std::uint32_t seed, const std::string& maxGameSeconds,
+                                std::vector<std::string> extra = {}) {
+    const std::filesystem::path report = data / "report.json";
+    std::vector<std::string> args{
+        "--headless",         "--bot",         "--until",    until,
+        "--max-game-seconds", maxGameSeconds,  "--seed",     std::to_string(seed),
+        "--report",           report.string(), "--data-dir", data.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    BotRun run;
+    run.process = RunBellhopProcess(args);
+    run.report = nlohmann::json::parse(ScratchFolder::Read(report), nullptr, false);
+    // The report is the run's, not part of what it leaves for another to match.
+    std::filesystem::remove(report);
+    return run;
+}
+
 }  // namespace Bellhop::Testing
