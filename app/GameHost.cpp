@@ -139,7 +139,11 @@ GameHost::~GameHost() = default;
 void GameHost::Frame(float deltaSeconds) {
     Velmor::Platform& platform = _world->GetPlatform();
     if (_replayer) {
-        deltaSeconds = _replayer->Next(platform);
+        try {
+            deltaSeconds = _replayer->Next(*_world);
+        } catch (const Velmor::InputRecordingError& e) {
+            throw ReplayError(e.what());
+        }
     } else {
         // As the World would take it, so that the file holds what ran.
         deltaSeconds =

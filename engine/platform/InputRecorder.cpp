@@ -49,6 +49,7 @@ void InputRecorder::Capture(float deltaSeconds, Platform& platform) {
         _shown = sdk->GameShown();
         frame.shown = _shown;
     }
+    frame.clicks = platform.TakeClicks();
     _buffer += InputRecording::FrameLine(frame);
     _buffer += '\n';
     ++_frames;

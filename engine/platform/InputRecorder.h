@@ -29,7 +29,7 @@ public:
 
     // Records the frame about to run with `deltaSeconds`: the joystick, the
     // keys pressed or released since the frame before, a change of the shown
-    // state. Does nothing after a write failed.
+    // state, the buttons clicked. Does nothing after a write failed.
     void Capture(float deltaSeconds, Platform& platform);
     // Writes the end line and everything buffered. Returns Problem().
     const std::string& Finish();

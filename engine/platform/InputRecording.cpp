@@ -69,6 +69,14 @@ public:
                 if (!value.is_boolean())
                     Fail("\"shown\" is not true or false");
                 frame.shown = value.get<bool>();
+            } else if (name == "clicks") {
+                if (!value.is_array())
+                    Fail("\"clicks\" is not a list of button paths");
+                for (const Json& path : value) {
+                    if (!path.is_string() || path.get<std::string>().empty())
+                        Fail("a click names no button path");
+                    frame.clicks.push_back(path.get<std::string>());
+                }
             } else if (name == "keys") {
                 if (!value.is_object())
                     Fail("\"keys\" is not an object of key names");
@@ -177,7 +185,7 @@ std::string InputRecording::FrameLine(const Frame& frame) {
     AppendNumber(line, frame.horizontal);
     line += ',';
     AppendNumber(line, frame.vertical);
-    if (!frame.keys.empty() || frame.shown) {
+    if (!frame.keys.empty() || frame.shown || !frame.clicks.empty()) {
         Json extra = Json::object();
         if (!frame.keys.empty()) {
             Json keys = Json::object();
@@ -187,6 +195,8 @@ std::string InputRecording::FrameLine(const Frame& frame) {
         }
         if (frame.shown)
             extra["shown"] = *frame.shown;
+        if (!frame.clicks.empty())
+            extra["clicks"] = frame.clicks;
         line += ',';
         line += Dump(extra);
     }

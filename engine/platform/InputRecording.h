@@ -22,6 +22,7 @@ namespace Velmor {
 //    "store":{"Money":12,"saveKey":"AAE..."},"version":"0.1.0"}
 //   [0.016666668,0,0.5]
 //   [0.016666668,-1,0,{"keys":{"Space":false},"shown":false}]
+//   [0.02,0,0,{"clicks":["WorkersUIScreen/Panel/Exit"]}]
 //   {"end":2}
 // The header names the format, the game version and seed the session ran
 // with, whether developer shortcuts were on, the --scene file (null: the build
@@ -29,8 +30,9 @@ namespace Velmor {
 // as numbers, texts as strings). Each frame is [seconds, horizontal, vertical]
 // with, only when something else changed before it, an object: "keys" maps
 // each key pressed or released since the frame before to whether it is held
-// after, "shown" the game's new shown state (the window's focus). The last
-// line counts the frames; a file without it was cut off.
+// after, "shown" the game's new shown state (the window's focus), "clicks"
+// the buttons clicked (their object paths, in order). The last line counts
+// the frames; a file without it was cut off.
 // Lines rather than one document so that a cut or damaged file is caught at
 // the line where it breaks, and a long session streams out as it runs; JSON
 // so that any text in the store is escaped safely and a player's file reads
@@ -50,6 +52,7 @@ struct InputRecording {
         float vertical = 0.0f;      // [Limit: -1 to 1]
         std::vector<KeyChange> keys;
         std::optional<bool> shown;
+        std::vector<std::string> clicks;  // object paths of buttons, in order
         bool operator==(const Frame&) const = default;
     };
     static constexpr float kMaxFrameSeconds = 1.0f;

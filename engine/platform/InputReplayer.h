@@ -6,7 +6,7 @@
 
 namespace Velmor {
 
-class Platform;
+class World;
 
 // Plays a recording's input back into a Platform, frame by frame: the host
 // calls Next just before each World::Frame and runs that frame with the time
@@ -20,10 +20,12 @@ public:
     bool Finished() const { return _next >= _recording.frames.size(); }
     std::uint64_t FramesPlayed() const { return _next; }
 
-    // Sets the joystick, presses and releases the recorded keys and passes on
-    // a change of the shown state for the next frame; returns its frame time.
-    // Illegal once Finished.
-    float Next(Platform& platform);
+    // Sets the joystick, presses and releases the recorded keys, passes on a
+    // change of the shown state and clicks the recorded buttons, in `world`'s
+    // Platform and scene, for the next frame; returns its frame time. Throws
+    // InputRecordingError for a click on a button the scene does not have
+    // (then the replay is not of this game). Illegal once Finished.
+    float Next(World& world);
 
 private:
     InputRecording _recording;

@@ -15,6 +15,7 @@
 #include "engine/platform/InputReplayer.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "tests/engine/storage/ScratchFolder.h"
 
 namespace Velmor::Testing {
@@ -27,6 +28,7 @@ constexpr const char* kVersion = "9.9.9";
 class InputWatcher final : public Component {
 public:
     std::vector<std::string>* seen = nullptr;
+    const int* clicks = nullptr;
     void Update() override {
         Platform& platform = World::Current().GetPlatform();
         const Keyboard& keys = platform.GetKeyboard();
@@ -40,31 +42,41 @@ public:
                     (keys.GetKey(key) ? "h" : "") + (keys.GetKeyUp(key) ? "u" : "");
         }
         text += platform.SocialSdkDriver()->GameShown() ? " shown" : " hidden";
+        text += " clicks=" + std::to_string(*clicks);
         seen->push_back(text);
     }
 };
 
-// Runs `frames` frames in a fresh world; before each, `drive` (frame index,
-// platform) returns that frame's time after setting the input, and `host`
-// (recorder or replayer) sees the frame begin.
-std::vector<std::string> Session(int frames,
-                                 const std::function<float(int, Platform&)>& beginFrame) {
+// Runs `frames` frames in a fresh world with a button "Menu/Close"; before
+// each, `beginFrame` (frame index, world) sets the input and returns that
+// frame's time.
+std::vector<std::string> Session(int frames, const std::function<float(int, World&)>& beginFrame) {
     std::vector<std::string> seen;
+    int clicks = 0;
     MemoryKeyValueStore store;
     World world{store, 3};
     world.SetPlatform(std::make_shared<Platform>(world.GetTime()));
-    world.GetScene().CreateObject("Watcher").AddComponent<InputWatcher>().seen = &seen;
+    InputWatcher& watcher = world.GetScene().CreateObject("Watcher").AddComponent<InputWatcher>();
+    watcher.seen = &seen;
+    watcher.clicks = &clicks;
+    GameObject& menu = world.GetScene().CreateObject("Menu");
+    world.GetScene()
+        .CreateObject("Close", &menu.GetTransform())
+        .AddComponent<Button>()
+        .OnClick()
+        .AddListener([&clicks] { ++clicks; });
     for (int frame = 0; frame < frames; ++frame) {
-        world.Frame(beginFrame(frame, world.GetPlatform()));
+        world.Frame(beginFrame(frame, world));
         world.EndFrame();
     }
     return seen;
 }
 
 // A player between frames: odd frame times, a stick swept through awkward
-// values, a tap, a held key, a release and press before the same frame, and
-// the window losing and regaining the focus.
-float Player(int frame, Platform& platform) {
+// values, a tap, a held key, a release and press before the same frame, the
+// window losing and regaining the focus, and a button clicked twice.
+float Player(int frame, World& world) {
+    Platform& platform = world.GetPlatform();
     platform.GetJoystick().Set(0.1f * static_cast<float>(frame % 7) - 0.3f,
                                frame % 3 == 0 ? 1.0f / 3.0f : -0.7071068f);
     HeadlessKeyboard& keys = *platform.KeyboardDriver();
@@ -85,6 +97,10 @@ float Player(int frame, Platform& platform) {
             keys.ReleaseAll();
             platform.SocialSdkDriver()->SetGameShown(true);
             break;
+        case 9:
+            for (int i = 0; i < 2; ++i)
+                world.GetScene().FindObject("Menu/Close")->GetComponent<Button>()->Click();
+            break;
         default:
             break;
     }
@@ -103,9 +119,9 @@ TEST(InputRecording, AReplayShowsGameplayWhatTheRecordedSessionShowedIt) {
     std::vector<std::string> recorded;
     {
         InputRecorder recorder(file, session);
-        recorded = Session(kFrames, [&](int frame, Platform& platform) {
-            const float dt = Player(frame, platform);
-            recorder.Capture(dt, platform);
+        recorded = Session(kFrames, [&](int frame, World& world) {
+            const float dt = Player(frame, world);
+            recorder.Capture(dt, world.GetPlatform());
             return dt;
         });
         EXPECT_EQ(recorder.Finish(), "");
@@ -122,7 +138,7 @@ TEST(InputRecording, AReplayShowsGameplayWhatTheRecordedSessionShowedIt) {
 
     InputReplayer replayer(std::move(parsed.recording));
     const std::vector<std::string> replayed =
-        Session(kFrames, [&](int, Platform& platform) { return replayer.Next(platform); });
+        Session(kFrames, [&](int, World& world) { return replayer.Next(world); });
     EXPECT_TRUE(replayer.Finished());
     EXPECT_EQ(replayed, recorded);
     // The session did reach each case the replay has to repeat.
@@ -130,6 +146,19 @@ TEST(InputRecording, AReplayShowsGameplayWhatTheRecordedSessionShowedIt) {
     EXPECT_NE(recorded[5].find("W:dhu"), std::string::npos) << recorded[5];
     EXPECT_NE(recorded[5].find("hidden"), std::string::npos) << recorded[5];
     EXPECT_NE(recorded[8].find("LeftShift:u"), std::string::npos) << recorded[8];
+    EXPECT_NE(recorded[9].find("clicks=2"), std::string::npos) << recorded[9];
+}
+
+TEST(InputRecording, AClickOnAButtonTheSceneLacksStopsTheReplay) {
+    InputRecording recording;
+    recording.frames.push_back({0.02f, 0.0f, 0.0f, {}, {}, {"Menu/Open"}});
+    InputReplayer replayer(std::move(recording));
+    try {
+        Session(1, [&](int, World& world) { return replayer.Next(world); });
+        FAIL() << "clicked nothing";
+    } catch (const InputRecordingError& e) {
+        EXPECT_STREQ(e.what(), "frame 1 clicks Menu/Open, which is no button here");
+    }
 }
 
 TEST(InputRecording, ASessionCutOffKeepsEveryWholeFrame) {
@@ -137,7 +166,7 @@ TEST(InputRecording, ASessionCutOffKeepsEveryWholeFrame) {
     session.version = kVersion;
     std::string text = session.HeaderLine() + '\n';
     for (float v : {0.25f, -0.5f, 1.0f})
-        text += InputRecording::FrameLine({1.0f / 60.0f, 0.0f, v, {}, {}}) + '\n';
+        text += InputRecording::FrameLine({1.0f / 60.0f, 0.0f, v, {}, {}, {}}) + '\n';
     text += "[0.0166";
 
     const ParsedInputRecording parsed = ParseInputRecording(text, "crash.replay", kVersion);
@@ -211,6 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedReplay{"KeyNamedTwice",
                       kHeader + "[0.1,0,0,{\"keys\":{\"Space\":true,\"SPACE\":false}}]\n",
                       "key Space is named twice"},
+        DamagedReplay{"ClicksNotAList", kHeader + "[0.1,0,0,{\"clicks\":\"Menu/Close\"}]\n",
+                      "\"clicks\" is not a list of button paths"},
         DamagedReplay{"UnknownEntry", kHeader + "[0.1,0,0,{\"mouse\":1}]\n",
                       "unknown frame entry \"mouse\""},
         DamagedReplay{"EndCountsOtherFrames", kHeader + "[0.1,0,0]\n{\"end\":5}\n",
