@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "services/AnalyticsEvents.h"
+
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -38,8 +41,9 @@ std::filesystem::path PathValue(const std::string& option, const std::string& te
     return std::filesystem::path(text);
 }
 
-// A file the game writes goes exactly where the player says: into a folder
-// that exists, under a file name. The game creates no folders for it.
+// A file the run writes (the screenshot, the report, the recording) goes
+// exactly where the player says: into a folder that exists, under a file
+// name. The game creates no folders for it.
 std::filesystem::path FileToWrite(const std::string& option, const std::string& text,
                                   const char* meaning, const char* example) {
     std::filesystem::path file = PathValue(option, text, meaning);
@@ -58,6 +62,38 @@ std::filesystem::path FileToWrite(const std::string& option, const std::string& 
         throw BadValue(option + ": \"" + folder.string() + "\" is not a folder");
     }
     return file;
+}
+
+// The names --until can wait for: "complete" and every design event the game sends.
+bool KnownUntil(const std::string& name) {
+    namespace Events = AnalyticsEvents;
+    static const std::string_view kNames[] = {
+        AppOptions::kUntilComplete,
+        Events::kFirstGameLaunch,
+        Events::kTutorialStarted,
+        Events::kTutorialStep1HallOpen,
+        Events::kTutorialStep2RoomOpen,
+        Events::kTutorialStep3GuestCollect,
+        Events::kTutorialStep4GuestSettle,
+        Events::kTutorialStep5TakeCleaner,
+        Events::kTutorialStep6CleanRoom,
+        Events::kTutorialStep7TurnoffCleaner,
+        Events::kTutorialCompleted,
+        Events::kUnlockZone1,
+        Events::kUnlockZone2,
+        Events::kUnlockZone3,
+        Events::kBuyButler,
+        Events::kBuyWaiter,
+        Events::kBuyCleaner,
+    };
+    if (std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames))
+        return true;
+    const std::string_view prefix = Events::kUnlockRoomPrefix;
+    if (!name.starts_with(prefix))
+        return false;
+    const std::string count = name.substr(prefix.size());
+    return !count.empty() && count.size() <= 4 && count[0] != '0' &&
+           count.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::string OneLine(std::string text) {
@@ -101,6 +137,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     bool dev = false;
     bool json = false;
     bool yes = false;
+    bool bot = false;
+    std::string until;
+    std::string maxGameSeconds;
+    std::string report;
     std::string record;
     std::string replay;
     app.add_option("--data-dir", dataDir,
@@ -141,6 +181,19 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--replay", replay,
                    "With --headless, play FILE (written by --record) again: its seed and input, "
                    "into a fresh data folder")
+        ->type_name("FILE");
+    app.add_flag("--bot", bot,
+                 "The autopilot plays: headless to a goal, or in a window until you touch a "
+                 "key, the mouse or a stick");
+    app.add_option("--until", until,
+                   "With --headless, stop (exit 0) when this analytics event is sent, or with "
+                   "\"complete\" when everything that can be bought is owned")
+        ->type_name("EVENT");
+    app.add_option("--max-game-seconds", maxGameSeconds,
+                   "With --headless, stop (exit 1) after S seconds of game time")
+        ->type_name("S");
+    app.add_option("--report", report,
+                   "With --headless, write the run's report as JSON into FILE at the end")
         ->type_name("FILE");
 
     CLI::App* save = app.add_subcommand("save", "Inspect or delete the saved progress");
@@ -207,6 +260,26 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             throw BadValue(
                 "--screenshot, --size and --stats need the window; leave out --headless");
         }
+        if (app.count("--until") > 0) {
+            if (!KnownUntil(until)) {
+                throw BadValue(
+                    "--until expects \"complete\" or a design event the game sends "
+                    "(e.g. tutorial_completed, unlock_room_3, unlock_zone_2), not \"" +
+                    until + "\"");
+            }
+            options.Until = until;
+        }
+        if (app.count("--max-game-seconds") > 0) {
+            options.MaxGameSeconds = static_cast<std::int64_t>(
+                ParseWholeNumber("--max-game-seconds", maxGameSeconds, 1,
+                                 AppOptions::kMaxGameSeconds, "a number of game seconds"));
+        }
+        if (app.count("--report") > 0) {
+            options.Report = FileToWrite("--report", report, "a JSON file to write", "report.json");
+        }
+        if (!headless && (options.Until || options.MaxGameSeconds || options.Report)) {
+            throw BadValue("--until, --max-game-seconds and --report go with --headless");
+        }
         if (app.count("--seed") > 0) {
             options.Seed = static_cast<std::uint32_t>(
                 ParseWholeNumber("--seed", seed, 0, UINT32_MAX, "a whole number"));
@@ -220,6 +293,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                 throw BadValue("--replay plays a replay headless; add --headless");
             if (options.Record)
                 throw BadValue("--replay and --record do not go together");
+            if (bot)
+                throw BadValue("--replay plays the recorded input; leave out --bot");
             if (options.Seed || options.SceneFile || dev) {
                 throw BadValue(
                     "--replay takes the seed, the scene and --dev from the replay file; leave out "
@@ -235,16 +310,20 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     options.Yes = yes;
     options.DumpState = dumpState;
     options.Stats = stats;
+    options.Bot = bot;
 
-    const bool runOptionsBesidesContent = headless || options.Frames || options.Seed ||
-                                          options.SceneFile || options.Screenshot || options.Size ||
-                                          options.Stats || options.Record || options.Replay;
+    const bool runOptionsBesidesContent =
+        headless || options.Frames || options.Seed || options.SceneFile || options.Screenshot ||
+        options.Size || options.Stats || options.Bot || options.Until || options.MaxGameSeconds ||
+        options.Report || options.Record || options.Replay;
     const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {
             return UsageError(
                 "--headless, --frames, --seed, --scene, --content, --screenshot, --size, --stats, "
-                "--record, --replay and --print-paths do not go with `save`");
+                "--bot, --until, --max-game-seconds, --report, --record, --replay and "
+                "--print-paths "
+                "do not go with `save`");
         }
         options.Command = show->parsed() ? AppCommand::SaveShow : AppCommand::SaveReset;
     } else if (printPaths) {
@@ -252,7 +331,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         if (runOptionsBesidesContent) {
             return UsageError(
                 "--print-paths prints the folders and exits; leave out --headless, --frames, "
-                "--seed, --scene, --screenshot, --size, --stats, --record and --replay");
+                "--seed, --scene, --screenshot, --size, --stats, --bot, --until, "
+                "--max-game-seconds, --report, --record and --replay");
         }
         options.Command = AppCommand::PrintPaths;
     }

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/GameHost.h"
+#include "app/RunGoal.h"
 #include "app/StartupError.h"
 #include "app/StateDump.h"
+#include "autopilot/Autopilot.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/FrameTimings.h"
 #include "engine/core/World.h"
@@ -36,23 +39,31 @@ std::string Summary(std::int64_t frames, const Velmor::World& world, double wall
 }  // namespace
 
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
-    if (!options.Frames && !options.Replay) {
-        err << "bellhop: --headless needs --frames N, the number of frames to run (see bellhop "
-               "--help)\n";
+    if (!options.Frames && !options.MaxGameSeconds && !options.Replay) {
+        err << "bellhop: --headless needs --frames N or --max-game-seconds S, how long to run "
+               "(see bellhop --help)\n";
         return kBadData;
     }
     try {
         GameHost host(options);
-        host.LoadFirstScene();
         Velmor::World& world = host.GetWorld();
+        RunGoal goal(options, world);
+        std::optional<Autopilot> bot;
+        if (options.Bot)
+            bot.emplace(world);
+        host.LoadFirstScene();
         world.ResetTimings();
         const auto start = std::chrono::steady_clock::now();
-        const std::int64_t limit = options.Frames.value_or(AppOptions::kMaxFrames);
         std::int64_t frames = 0;
-        for (; frames < limit && !host.ReplayFinished(); ++frames) {
+        std::optional<RunGoal::Stop> stop;
+        while (!stop && !host.ReplayFinished()) {
+            if (bot)
+                bot->Tick();
             host.Frame(kHeadlessFrameSeconds);
             world.EndFrame();
             host.CheckSceneStarted();
+            ++frames;
+            stop = goal.AfterFrame();
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
         const std::string recording = host.FinishRecording();
@@ -60,8 +71,12 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         if (options.DumpState)
             out << StateDump(world) << '\n';
         out.flush();
+        const int status =
+            goal.Finish(stop, frames, wall.count(), bot ? bot->Doing() : std::string(), err);
         if (!recording.empty())
             err << "bellhop: " << recording << '\n';
+        if (status != 0)
+            return status;
         return host.ProgressUnsaved() || !recording.empty() ? kFailed : 0;
     } catch (const Velmor::ContentError& e) {
         ReportStartupError(options, e.what(), err);

@@ -12,8 +12,10 @@ namespace Bellhop {
 // it labels, so the text cannot drift from the authored price. `_priced`
 // points at something bought with ingots or money through IStackBuyable (a
 // LivingRoom, the HallRoomComponent) or with the wallet alone through
-// IWalletBuyable (the kitchen, the restroom). The text is set when the label is
-// created; prices are authored and never change during play. Main thread only.
+// IWalletBuyable (the kitchen, the restroom), or at a worker (IWorker, paid in
+// parts). The text is set when the label is created; prices are authored and
+// never change during play (a worker's label then shows what is left to pay,
+// written by the worker and by WorkersSystem). Main thread only.
 class PriceLabel final : public Velmor::Component {
 public:
     void Awake() override;
