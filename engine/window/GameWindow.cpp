@@ -14,6 +14,7 @@
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/platform/sdl/WindowVisibility.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawInterpolation.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -53,6 +54,10 @@ GameWindow::GameWindow(World& world, const Settings& settings)
     _list = std::make_unique<RenderList>();
     _layout = std::make_unique<UILayout>();
     _pointer = std::make_unique<UIPointer>();
+    // Added after the physics module, so its step sees where physics put the bodies.
+    _interpolation = _world.GetModule<DrawInterpolation>();
+    if (!_interpolation)
+        _interpolation = &_world.AddModule<DrawInterpolation>(_world);
     _visibility = std::make_unique<WindowVisibility>([this](bool shown) {
         if (HeadlessSocialSdk* sdk = _world.GetPlatform().SocialSdkDriver())
             sdk->SetGameShown(shown);
@@ -197,6 +202,12 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
         return stats;
     const Vector2 screen(static_cast<float>(_width), static_cast<float>(_height));
     Scene& scene = _world.GetScene();
+    // Bodies and the camera are drawn between their last two physics steps.
+    _interpolation->Apply(_world.GetTime().FixedStepFraction());
+    struct Restore {
+        DrawInterpolation& interpolation;
+        ~Restore() { interpolation.Restore(); }
+    } restore{*_interpolation};
 
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t) {

@@ -8,6 +8,7 @@
 
 namespace Velmor {
 
+class DrawInterpolation;
 class GlRenderer;
 class ImGuiLayer;
 class ModelLibrary;
@@ -73,8 +74,9 @@ public:
     bool Paused() const { return _paused; }
     void SetPaused(bool paused);
 
-    // Draws the world's scene and UI into the back buffer. Model poses move
-    // by `poseDeltaSeconds` (game time; 0 while paused).
+    // Draws the world's scene and UI into the back buffer, with bodies and
+    // cameras between their last two physics steps (DrawInterpolation). Model
+    // poses move by `poseDeltaSeconds` (game time; 0 while paused).
     FrameStats Render(float poseDeltaSeconds);
     // Reads what Render drew (call before Present).
     Screenshot Capture() const;
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<UILayout> _layout;
     std::unique_ptr<UIPointer> _pointer;
     std::unique_ptr<WindowVisibility> _visibility;
+    DrawInterpolation* _interpolation = nullptr;  // a module of the world
     int _width = 0;
     int _height = 0;
     bool _paused = false;
