@@ -38,23 +38,24 @@ std::filesystem::path PathValue(const std::string& option, const std::string& te
     return std::filesystem::path(text);
 }
 
-// The screenshot goes exactly where the player says: into a folder that
-// exists, under a file name. The game creates no folders for it.
-std::filesystem::path ScreenshotFile(const std::string& text) {
-    std::filesystem::path file = PathValue("--screenshot", text, "a PNG file to write");
+// Written files go exactly where the player says: into a folder that exists,
+// under a file name. The game creates no folders for them.
+std::filesystem::path OutputFile(const std::string& option, const std::string& text,
+                                 const std::string& what, const std::string& example) {
+    std::filesystem::path file = PathValue(option, text, what.c_str());
     std::error_code error;
     const std::filesystem::path name = file.filename();
     if (name.empty() || name == "." || name == ".." || std::filesystem::is_directory(file, error)) {
-        throw BadValue("--screenshot expects a PNG file to write, not the folder \"" + text +
-                       "\" (add a file name, e.g. " + (file / "shot.png").string() + ")");
+        throw BadValue(option + " expects " + what + ", not the folder \"" + text +
+                       "\" (add a file name, e.g. " + (file / example).string() + ")");
     }
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     if (!std::filesystem::exists(folder, error)) {
-        throw BadValue("--screenshot: the folder \"" + folder.string() +
+        throw BadValue(option + ": the folder \"" + folder.string() +
                        "\" does not exist; create it first or choose another");
     }
     if (!std::filesystem::is_directory(folder, error)) {
-        throw BadValue("--screenshot: \"" + folder.string() + "\" is not a folder");
+        throw BadValue(option + ": \"" + folder.string() + "\" is not a folder");
     }
     return file;
 }
@@ -93,6 +94,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     std::string contentDir;
     bool dumpState = false;
     std::string screenshot;
+    std::string dumpLayout;
     std::string size;
     bool stats = false;
     bool printPaths = false;
@@ -126,6 +128,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
            "--screenshot", screenshot,
            "Render N frames (--frames, default 120) in a window, write the last one to FILE "
            "as PNG and exit")
+        ->type_name("FILE");
+    app.add_option("--dump-layout", dumpLayout,
+                   "With --screenshot, also write where the last frame's world labels and HUD "
+                   "panels went to FILE as JSON")
         ->type_name("FILE");
     app.add_option("--size", size, "The window's size in pixels, e.g. 1280x720")->type_name("WxH");
     app.add_flag(
@@ -174,7 +180,14 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             throw BadValue("--dump-state goes with --headless");
         }
         if (app.count("--screenshot") > 0) {
-            options.Screenshot = ScreenshotFile(screenshot);
+            options.Screenshot =
+                OutputFile("--screenshot", screenshot, "a PNG file to write", "shot.png");
+        }
+        if (app.count("--dump-layout") > 0) {
+            if (!options.Screenshot)
+                throw BadValue("--dump-layout goes with --screenshot");
+            options.DumpLayout =
+                OutputFile("--dump-layout", dumpLayout, "a JSON file to write", "layout.json");
         }
         if (app.count("--size") > 0) {
             std::size_t x = size.find_first_of("xX");

@@ -196,7 +196,7 @@ def worker(name, title, price, pos, yaw=0):
         ]),
         node("PricePoint", (0, 1.0, 0)),
         node("PriceText", (0, 0, 0), [label(str(price), offset=(0, 2.5, 0), icon="Coin", font=24,
-                                            background=[0.45, 0.3, 0.05, 0.8])]),
+                                            background=[0.45, 0.3, 0.05, 0.8], importance="Price")]),
         node("Title", (0, 0, 0), [label(title, offset=(0, 0.25, -1.15), font=14, text_color=[1, 0.95, 0.8, 1],
                                         background=[0, 0, 0, 0.55])]),
     ])

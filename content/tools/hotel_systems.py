@@ -30,7 +30,8 @@ def systems(hall_walls):
             comp("GameStateInstaller", useArray=True, gameStatesOrder=["Loading", "Game"]),
             comp("PlayerDataInstaller"),
             comp("InjectionsInstaller"),
-            comp("CameraInstaller", scaleFOV=True, allCameras=True, targetResolution=[1280, 720]),
+            comp("CameraInstaller", scaleFOV=True, allCameras=True, targetResolution=[1280, 720],
+                 fitPortrait=True, horizonMargin=12),
         ]),
         node("States", children=[
             node("Loading", components=[comp("GameStateComponent", id="Loading")], children=[

@@ -224,7 +224,8 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
 
     stats.uiBackendMs = _imgui->BeginFrame();
     _layout->Build(scene, screen);
-    _drawer->DrawWorldLabels(scene, Camera::Main(scene), screen);
+    _drawer->DrawWorldLabels(scene, Camera::Main(scene), *_layout, screen,
+                             ImGui::GetIO().DeltaTime);
     _drawer->DrawCanvases(*_layout, _pointer->Held());
     _drawer->DrawStick(_pointer->Stick());
     if (const std::string problem = _world.Store().SaveProblem(); !problem.empty()) {
@@ -253,6 +254,14 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     stats.drawCalls += _imgui->Submit();
     stats.uiSubmitMs = since(start);
     return stats;
+}
+
+std::vector<LabelLayout::Report> GameWindow::LastLabels() const {
+    return _drawer->LastLabels();
+}
+
+std::vector<UIRect::Rect> GameWindow::LastPanels() const {
+    return _drawer->LastPanels();
 }
 
 Screenshot GameWindow::Capture() const {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/ui/LabelLayout.h"
 
 namespace Velmor {
 
@@ -78,6 +79,9 @@ public:
     // cameras between their last two physics steps (DrawInterpolation). Model
     // poses move by `poseDeltaSeconds` (game time; 0 while paused).
     FrameStats Render(float poseDeltaSeconds);
+    // The world labels of the last Render and the HUD rects they kept clear of.
+    std::vector<LabelLayout::Report> LastLabels() const;
+    std::vector<UIRect::Rect> LastPanels() const;
     // Reads what Render drew (call before Present).
     Screenshot Capture() const;
     void Present();
