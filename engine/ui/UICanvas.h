@@ -18,6 +18,7 @@ public:
     const Vector2& ReferenceResolution() const { return _referenceResolution; }
     float MatchHeight() const { return _matchHeight; }
     bool MatchShortSide() const { return _matchShortSide; }
+    void SetMatchShortSide(bool match) { _matchShortSide = match; }
     int SortOrder() const { return _sortOrder; }
 
     // Pixels per canvas unit on a screen of `screenSize` pixels (1 for an
