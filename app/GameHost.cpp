@@ -10,6 +10,7 @@
 #include "engine/platform/FileAnalyticsSink.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "engine/ui/WorldHints.h"
 #include "framework/Bootstrap.h"
 #include "services/Init.h"
 
@@ -21,6 +22,7 @@ const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
     static const std::vector<ModuleInstaller> installers = {
         [](Velmor::World& world) { world.AddModule<Velmor::PhysicsModule>(); },
         [](Velmor::World& world) { world.AddModule<Velmor::NavigationModule>(); },
+        [](Velmor::World& world) { world.AddModule<Velmor::WorldHints>(); },
     };
     return installers;
 }

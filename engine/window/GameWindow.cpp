@@ -23,6 +23,7 @@
 #include "engine/ui/StickInput.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIPointer.h"
+#include "engine/ui/WorldHints.h"
 #include "engine/ui/imgui/DebugView.h"
 #include "engine/ui/imgui/ImGuiLayer.h"
 #include "engine/ui/imgui/PauseMenu.h"
@@ -226,6 +227,8 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     _layout->Build(scene, screen);
     _drawer->DrawWorldLabels(scene, Camera::Main(scene), *_layout, screen,
                              ImGui::GetIO().DeltaTime);
+    if (const WorldHints* hints = _world.GetModule<WorldHints>())
+        _drawer->DrawHints(*hints, Camera::Main(scene), screen);
     _drawer->DrawCanvases(*_layout, _pointer->Held());
     _drawer->DrawStick(_pointer->Stick());
     if (const std::string problem = _world.Store().SaveProblem(); !problem.empty()) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchJoystick.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/WorldHints.h"
 #include "engine/ui/WorldLabel.h"
 #include "engine/ui/imgui/ImGuiLayer.h"
 #include "engine/ui/imgui/UIPictures.h"
@@ -262,6 +263,47 @@ std::vector<LabelLayout::Report> UIDrawer::LastLabels() const {
                        _candidates[i].priority});
     }
     return out;
+}
+
+void UIDrawer::DrawHints(const WorldHints& hints, const Camera* camera, const Vector2& screenSize) {
+    if (!camera || hints.Hints().empty())
+        return;
+    constexpr float kRefusalFont = 24.0f;
+    constexpr float kGainFont = 28.0f;
+    constexpr float kGainRise = 70.0f;     // pixels at a 720-pixel short side, over its life
+    constexpr float kRefusalLift = 30.0f;  // above its point, so the thing's own tag shows
+    constexpr float kFadeShare = 0.3f;     // of its life spent fading out
+    constexpr float kPopSeconds = 0.12f;
+    const float scale = LabelScale(screenSize);
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    for (const WorldHints::Hint& hint : hints.Hints()) {
+        const Vector3 at = camera->WorldToScreenPoint(hint.at, screenSize);
+        if (!(at.z > camera->NearClip()))
+            continue;
+        const float life =
+            hint.lifetime > 0.0f ? std::clamp(hint.age / hint.lifetime, 0.0f, 1.0f) : 1.0f;
+        const float alpha = std::clamp((1.0f - life) / kFadeShare, 0.0f, 1.0f);
+        const bool refusal = hint.kind == WorldHints::Kind::Refusal;
+        // A refusal pops in a little large; a gain rises as it fades.
+        const float pop =
+            refusal ? 1.0f + 0.25f * std::max(0.0f, 1.0f - hint.age / kPopSeconds) : 1.0f;
+        const float size = (refusal ? kRefusalFont : kGainFont) * scale * pop;
+        const ImVec2 textSize = _fonts.Bold()->CalcTextSizeA(size, 1e9f, 0.0f, hint.text.c_str());
+        const float y = refusal ? at.y - kRefusalLift * scale : at.y - kGainRise * scale * life;
+        const ImVec2 min(at.x - textSize.x * 0.5f, y - textSize.y * 0.5f);
+        if (refusal) {
+            const float pad = size * 0.35f;
+            list.AddRectFilled(ImVec2(min.x - pad, min.y - pad * 0.5f),
+                               ImVec2(min.x + textSize.x + pad, min.y + textSize.y + pad * 0.5f),
+                               ToU32(Color(0.75f, 0.16f, 0.12f, 0.92f * alpha)),
+                               (textSize.y + pad) * 0.5f);
+            DrawText(list, _fonts.Bold(), size, min, ToU32(Color(1.0f, 1.0f, 1.0f, alpha)),
+                     hint.text, false);
+        } else {
+            DrawText(list, _fonts.Bold(), size, min, ToU32(Color(1.0f, 0.86f, 0.3f, alpha)),
+                     hint.text, true);
+        }
+    }
 }
 
 void UIDrawer::DrawCanvases(const UILayout& layout, const Button* held) {

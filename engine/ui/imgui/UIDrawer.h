@@ -17,6 +17,7 @@ class ImGuiLayer;
 class Scene;
 class TouchJoystick;
 class UILayout;
+class WorldHints;
 class WorldLabel;
 
 // Draws the game's UI with ImGui's draw lists: world labels over the scene,
@@ -38,6 +39,8 @@ public:
     // until the scene changes), and the HUD rects they kept clear of.
     std::vector<LabelLayout::Report> LastLabels() const;
     const std::vector<UIRect::Rect>& LastPanels() const { return _panels; }
+    // Refusals held over their thing, gains rising from theirs (below the HUD).
+    void DrawHints(const WorldHints& hints, const Camera* camera, const Vector2& screenSize);
     void DrawCanvases(const UILayout& layout, const Button* held);
     void DrawStick(const TouchJoystick& stick);
 
