@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "services/AnalyticsEvents.h"
+
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -38,15 +41,16 @@ std::filesystem::path PathValue(const std::string& option, const std::string& te
     return std::filesystem::path(text);
 }
 
-// Written files go exactly where the player says: into a folder that exists,
-// under a file name. The game creates no folders for them.
-std::filesystem::path OutputFile(const std::string& option, const std::string& text,
-                                 const std::string& what, const std::string& example) {
-    std::filesystem::path file = PathValue(option, text, what.c_str());
+// A file the run writes (the screenshot, the report) goes exactly where the
+// player says: into a folder that exists, under a file name. The game creates
+// no folders for it.
+std::filesystem::path FileToWrite(const std::string& option, const std::string& text,
+                                  const char* meaning, const char* example) {
+    std::filesystem::path file = PathValue(option, text, meaning);
     std::error_code error;
     const std::filesystem::path name = file.filename();
     if (name.empty() || name == "." || name == ".." || std::filesystem::is_directory(file, error)) {
-        throw BadValue(option + " expects " + what + ", not the folder \"" + text +
+        throw BadValue(option + " expects " + meaning + ", not the folder \"" + text +
                        "\" (add a file name, e.g. " + (file / example).string() + ")");
     }
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
@@ -58,6 +62,38 @@ std::filesystem::path OutputFile(const std::string& option, const std::string& t
         throw BadValue(option + ": \"" + folder.string() + "\" is not a folder");
     }
     return file;
+}
+
+// The names --until can wait for: "complete" and every design event the game sends.
+bool KnownUntil(const std::string& name) {
+    namespace Events = AnalyticsEvents;
+    static const std::string_view kNames[] = {
+        AppOptions::kUntilComplete,
+        Events::kFirstGameLaunch,
+        Events::kTutorialStarted,
+        Events::kTutorialStep1HallOpen,
+        Events::kTutorialStep2RoomOpen,
+        Events::kTutorialStep3GuestCollect,
+        Events::kTutorialStep4GuestSettle,
+        Events::kTutorialStep5TakeCleaner,
+        Events::kTutorialStep6CleanRoom,
+        Events::kTutorialStep7TurnoffCleaner,
+        Events::kTutorialCompleted,
+        Events::kUnlockZone1,
+        Events::kUnlockZone2,
+        Events::kUnlockZone3,
+        Events::kBuyButler,
+        Events::kBuyWaiter,
+        Events::kBuyCleaner,
+    };
+    if (std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames))
+        return true;
+    const std::string_view prefix = Events::kUnlockRoomPrefix;
+    if (!name.starts_with(prefix))
+        return false;
+    const std::string count = name.substr(prefix.size());
+    return !count.empty() && count.size() <= 4 && count[0] != '0' &&
+           count.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::string OneLine(std::string text) {
@@ -102,6 +138,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     bool dev = false;
     bool json = false;
     bool yes = false;
+    bool bot = false;
+    std::string until;
+    std::string maxGameSeconds;
+    std::string report;
     app.add_option("--data-dir", dataDir,
                    "Keep everything the game writes under DIR (created when missing)")
         ->type_name("DIR");
@@ -137,6 +177,20 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     app.add_flag(
         "--stats", stats,
         "Print the mean and 99th-percentile CPU time and the draw calls per frame at exit");
+
+    app.add_flag("--bot", bot,
+                 "The autopilot plays: headless to a goal, or in a window until you touch a "
+                 "key, the mouse or a stick");
+    app.add_option("--until", until,
+                   "With --headless, stop (exit 0) when this analytics event is sent, or with "
+                   "\"complete\" when everything that can be bought is owned")
+        ->type_name("EVENT");
+    app.add_option("--max-game-seconds", maxGameSeconds,
+                   "With --headless, stop (exit 1) after S seconds of game time")
+        ->type_name("S");
+    app.add_option("--report", report,
+                   "With --headless, write the run's report as JSON into FILE at the end")
+        ->type_name("FILE");
 
     CLI::App* save = app.add_subcommand("save", "Inspect or delete the saved progress");
     save->require_subcommand(1);
@@ -181,13 +235,13 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         }
         if (app.count("--screenshot") > 0) {
             options.Screenshot =
-                OutputFile("--screenshot", screenshot, "a PNG file to write", "shot.png");
+                FileToWrite("--screenshot", screenshot, "a PNG file to write", "shot.png");
         }
         if (app.count("--dump-layout") > 0) {
             if (!options.Screenshot)
                 throw BadValue("--dump-layout goes with --screenshot");
             options.DumpLayout =
-                OutputFile("--dump-layout", dumpLayout, "a JSON file to write", "layout.json");
+                FileToWrite("--dump-layout", dumpLayout, "a JSON file to write", "layout.json");
         }
         if (app.count("--size") > 0) {
             std::size_t x = size.find_first_of("xX");
@@ -208,6 +262,26 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             throw BadValue(
                 "--screenshot, --size and --stats need the window; leave out --headless");
         }
+        if (app.count("--until") > 0) {
+            if (!KnownUntil(until)) {
+                throw BadValue(
+                    "--until expects \"complete\" or a design event the game sends "
+                    "(e.g. tutorial_completed, unlock_room_3, unlock_zone_2), not \"" +
+                    until + "\"");
+            }
+            options.Until = until;
+        }
+        if (app.count("--max-game-seconds") > 0) {
+            options.MaxGameSeconds = static_cast<std::int64_t>(
+                ParseWholeNumber("--max-game-seconds", maxGameSeconds, 1,
+                                 AppOptions::kMaxGameSeconds, "a number of game seconds"));
+        }
+        if (app.count("--report") > 0) {
+            options.Report = FileToWrite("--report", report, "a JSON file to write", "report.json");
+        }
+        if (!headless && (options.Until || options.MaxGameSeconds || options.Report)) {
+            throw BadValue("--until, --max-game-seconds and --report go with --headless");
+        }
         if (app.count("--seed") > 0) {
             options.Seed = static_cast<std::uint32_t>(
                 ParseWholeNumber("--seed", seed, 0, UINT32_MAX, "a whole number"));
@@ -221,16 +295,19 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     options.Yes = yes;
     options.DumpState = dumpState;
     options.Stats = stats;
+    options.Bot = bot;
 
     const bool runOptionsBesidesContent = headless || options.Frames || options.Seed ||
                                           options.SceneFile || options.Screenshot || options.Size ||
-                                          options.Stats;
+                                          options.Stats || options.Bot || options.Until ||
+                                          options.MaxGameSeconds || options.Report;
     const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {
             return UsageError(
-                "--headless, --frames, --seed, --scene, --content, --screenshot, --size, --stats "
-                "and --print-paths do not go with `save`");
+                "--headless, --frames, --seed, --scene, --content, --screenshot, --size, --stats, "
+                "--bot, --until, --max-game-seconds, --report and --print-paths do not go with "
+                "`save`");
         }
         options.Command = show->parsed() ? AppCommand::SaveShow : AppCommand::SaveReset;
     } else if (printPaths) {
@@ -238,7 +315,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         if (runOptionsBesidesContent) {
             return UsageError(
                 "--print-paths prints the folders and exits; leave out --headless, --frames, "
-                "--seed, --scene, --screenshot, --size and --stats");
+                "--seed, --scene, --screenshot, --size, --stats, --bot, --until, "
+                "--max-game-seconds and --report");
         }
         options.Command = AppCommand::PrintPaths;
     }

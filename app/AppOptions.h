@@ -50,6 +50,18 @@ struct AppOptions {
     std::optional<WindowSize> Size;
     // Window: print CPU time and draw calls per frame at exit.
     bool Stats = false;
+    // --bot: the autopilot holds the joystick (in a window until the player
+    // touches a key, the mouse or a stick).
+    bool Bot = false;
+    // Headless: stop with exit 0 when this design event is sent, or, for
+    // kUntilComplete, when everything that can be bought is owned.
+    std::optional<std::string> Until;
+    static constexpr const char* kUntilComplete = "complete";
+    // Headless: stop with exit 1 after this much game time (seconds).
+    std::optional<std::int64_t> MaxGameSeconds;
+    static constexpr std::int64_t kMaxGameSeconds = 10'000'000;
+    // Headless: write the run's report (JSON) here at the end.
+    std::optional<std::filesystem::path> Report;
     bool Json = false;
     bool Yes = false;
     // Filled by main once the folders are chosen (from DataDir or the environment).

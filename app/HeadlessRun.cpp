@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/GameHost.h"
+#include "app/RunGoal.h"
 #include "app/StartupError.h"
 #include "app/StateDump.h"
+#include "autopilot/Autopilot.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/FrameTimings.h"
 #include "engine/core/World.h"
@@ -36,27 +39,41 @@ std::string Summary(std::int64_t frames, const Velmor::World& world, double wall
 }  // namespace
 
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
-    if (!options.Frames) {
-        err << "bellhop: --headless needs --frames N, the number of frames to run (see bellhop "
-               "--help)\n";
+    if (!options.Frames && !options.MaxGameSeconds) {
+        err << "bellhop: --headless needs --frames N or --max-game-seconds S, how long to run "
+               "(see bellhop --help)\n";
         return kBadData;
     }
     try {
         GameHost host(options);
-        host.LoadFirstScene();
         Velmor::World& world = host.GetWorld();
+        RunGoal goal(options, world);
+        std::optional<Autopilot> bot;
+        if (options.Bot)
+            bot.emplace(world);
+        host.LoadFirstScene();
         world.ResetTimings();
         const auto start = std::chrono::steady_clock::now();
-        for (std::int64_t frame = 0; frame < *options.Frames; ++frame) {
+        std::int64_t frames = 0;
+        std::optional<RunGoal::Stop> stop;
+        while (!stop) {
+            if (bot)
+                bot->Tick();
             world.Frame(kHeadlessFrameSeconds);
             world.EndFrame();
             host.CheckSceneStarted();
+            ++frames;
+            stop = goal.AfterFrame();
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-        out << Summary(*options.Frames, world, wall.count()) << '\n';
+        out << Summary(frames, world, wall.count()) << '\n';
         if (options.DumpState)
             out << StateDump(world) << '\n';
         out.flush();
+        const int status =
+            goal.Finish(stop, frames, wall.count(), bot ? bot->Doing() : std::string(), err);
+        if (status != 0)
+            return status;
         return host.ProgressUnsaved() ? kFailed : 0;
     } catch (const Velmor::ContentError& e) {
         ReportStartupError(options, e.what(), err);

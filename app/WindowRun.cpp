@@ -1,5 +1,7 @@
 #include "app/WindowRun.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -7,11 +9,13 @@
 #include <fstream>
 #include <iostream>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "app/GameHost.h"
 #include "app/StartupError.h"
+#include "autopilot/Autopilot.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
@@ -143,7 +147,12 @@ int RunWindow(const AppOptions& options) {
         settings.modelsFolder =
             Velmor::ModelLibrary::FolderIn(host.Scenes().Library().Root().Folder());
         settings.followFocus = !options.Screenshot;
+        // Attract mode: the autopilot plays until the player touches anything.
+        settings.driveJoystick = !options.Bot;
         Velmor::GameWindow window(world, settings);
+        std::optional<Autopilot> bot;
+        if (options.Bot)
+            bot.emplace(world);
 
         host.LoadFirstScene();
         const std::int64_t frameLimit =
@@ -156,6 +165,12 @@ int RunWindow(const AppOptions& options) {
             const auto start = Clock::now();
             if (!window.PumpEvents())
                 break;
+            if (bot && window.PlayerTouched()) {
+                bot->Release();
+                bot.reset();
+                window.SetDriveJoystick(true);
+                spdlog::info("the player took the stick from the autopilot");
+            }
             float delta = std::chrono::duration<float>(start - last).count();
             last = start;
             if (options.Screenshot)
@@ -163,6 +178,8 @@ int RunWindow(const AppOptions& options) {
             delta = std::clamp(delta, 0.0f, kMaxFrameSeconds);
 
             const bool running = !window.Paused();
+            if (running && bot)
+                bot->Tick();
             if (running)
                 world.Frame(delta);
             if (window.Minimised() && !options.Screenshot) {

@@ -5,6 +5,7 @@
 #include "economy/PlayerWalletComponent.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/WorldLabel.h"
+#include "workers/IWorker.h"
 
 namespace Bellhop {
 
@@ -18,6 +19,8 @@ int PriceOf(const Velmor::Component* priced) {
         return ingots->GetPrice();
     if (const auto* wallet = dynamic_cast<const IWalletBuyable*>(priced))
         return wallet->GetPrice();
+    if (const auto* worker = dynamic_cast<const IWorker*>(priced))
+        return worker->GetPrice();
     return -1;
 }
 
@@ -30,7 +33,7 @@ void PriceLabel::Describe(Velmor::TypeBuilder<PriceLabel>& t) {
 std::string PriceLabel::Validate(const PriceLabel& label) {
     if (PriceOf(label._priced.Get()) < 0) {
         return "_priced: point at the component whose price this shows (a LivingRoom, the "
-               "HallRoomComponent, the KitchenRoomComponent or the RestroomComponent)";
+               "HallRoomComponent, the KitchenRoomComponent, the RestroomComponent or a worker)";
     }
     if (!label.GetComponent<Velmor::WorldLabel>())
         return "the object has no WorldLabel to show the price on";

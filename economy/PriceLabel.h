@@ -14,10 +14,12 @@ class PlayerWalletComponent;
 // it labels, so the text cannot drift from the authored price. `_priced`
 // points at something bought with ingots or money through IStackBuyable (a
 // LivingRoom, the HallRoomComponent) or with the wallet alone through
-// IWalletBuyable (the kitchen, the restroom). The text is set when the label is
-// created; prices are authored and never change during play. While the
-// wallet holds the price the label is emphasised, so it wins over signs where
-// labels crowd. Main thread only.
+// IWalletBuyable (the kitchen, the restroom), or at a worker (IWorker, paid in
+// parts). The text is set when the label is created; prices are authored and
+// never change during play (a worker's label then shows what is left to pay,
+// written by the worker and by WorkersSystem). While the wallet holds the
+// price the label is emphasised, so it wins over signs where labels crowd.
+// Main thread only.
 class PriceLabel final : public Velmor::Component {
 public:
     void Awake() override;

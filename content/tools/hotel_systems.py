@@ -1,13 +1,13 @@
 """The scene's root objects the game framework needs: screens, Bootstrap, the
 installers, the game states with their systems, the camera, the light, the
-avatar and the wallet."""
+avatar and the wallet; and the money note that flies to a worker being hired."""
 
 import math
 
 from hotel_cleaning import cleaning_systems
 from hotel_guests import guest_systems
 from hotel_plan import AVATAR_START
-from scene_json import comp, node, r
+from scene_json import comp, mesh, node, r
 
 # The avatar walks 25 degrees clockwise of the stick's heading, so the camera
 # looks along yaw 25: pushing the stick up walks the avatar up the screen.
@@ -24,6 +24,8 @@ def systems(hall_walls):
     return [
         node("UIManager", components=[comp("UIManager")]),
         node("GameUIScreen", template="templates/GameUIScreen.json"),
+        # Nothing in play opens it: it waits closed for a way to offer a worker.
+        node("WorkersUIScreen", template="templates/WorkersUIScreen.json"),
         # The drawers of the live records (F3 under --dev) start after the Bootstrap.
         node("Bootstrap", components=[comp("GameConfig"), comp("Bootstrap"), comp("DatasDrawer")]),
         node("Installers", components=[
@@ -60,6 +62,7 @@ def systems(hall_walls):
                     _confetti={"template": "templates/Confetti.json"})]),
                 *guest_systems(),
                 *cleaning_systems(),
+                node("WorkersSystem", components=[comp("WorkersSystem", _money={"template": "templates/Money.json"})]),
             ]),
         ]),
         node("MainCamera", cam_pos, [comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.5, farClip=200,
@@ -70,3 +73,16 @@ def systems(hall_walls):
         node("Player", AVATAR_START, template="templates/Player.json", rotation=(0, CAMERA_YAW + 180, 0)),
         node("Wallet", components=[comp("PlayerWalletComponent")]),
     ]
+
+
+# Green like the notes of the money burst, so a payment reads as money.
+NOTE_GREEN = [0.36, 0.78, 0.4, 1]
+NOTE_DARK = [0.2, 0.52, 0.26, 1]
+
+
+def money_template():
+    """One note flying from the avatar to a worker's price point; it leaves from in front
+    of the avatar's chest (its position is local to the avatar)."""
+    return node("Money", (0, 1.1, 0.35), [mesh(color=NOTE_GREEN, size=[0.46, 0.03, 0.24])], children=[
+        node("Seal", (0, 0.02, 0), [mesh(primitive="Cylinder", color=NOTE_DARK, size=[0.12, 0.012, 0.12])]),
+    ])

@@ -118,6 +118,10 @@ bool GameWindow::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         bool uiWantsMouse = _imgui->ProcessEvent(event);
         _controller->Handle(event);
+        if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+            event.type == SDL_CONTROLLERBUTTONDOWN) {
+            _playerTouched = true;
+        }
         switch (event.type) {
             case SDL_QUIT:
                 _quit = true;
@@ -179,17 +183,21 @@ bool GameWindow::PumpEvents() {
 
 void GameWindow::UpdateStick() {
     _pointer->Stick().SetRadius(std::max(static_cast<float>(_height) * kStickRadiusShare, 24.0f));
-    if (!_settings.driveJoystick)
-        return;
     Joystick& joystick = _world.GetPlatform().GetJoystick();
     if (_paused) {
-        joystick.Release();
+        if (_settings.driveJoystick)
+            joystick.Release();
         return;
     }
     Vector2 keys(0.0f);
     if (const HeadlessKeyboard* keyboard = _world.GetPlatform().KeyboardDriver())
         keys = StickInput::FromKeys(*keyboard);
     Vector2 stick = _controller->LeftStick();
+    const Vector2 pad = StickInput::FromPad(stick.x, stick.y);
+    if (pad.x != 0.0f || pad.y != 0.0f)
+        _playerTouched = true;
+    if (!_settings.driveJoystick)
+        return;
     Vector2 value = StickInput::Combine(_pointer->Stick().Active(), _pointer->Stick().Value(),
                                         StickInput::FromPad(stick.x, stick.y), keys);
     joystick.Set(value.x, value.y);

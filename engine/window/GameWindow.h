@@ -86,6 +86,13 @@ public:
     Screenshot Capture() const;
     void Present();
 
+    // Whether the window writes the joystick (Settings::driveJoystick). The
+    // host turns it on when the player takes the stick back from the autopilot.
+    void SetDriveJoystick(bool drive) { _settings.driveJoystick = drive; }
+    // True once the player has pressed a key or a mouse or controller button,
+    // or moved a controller's stick out of its dead zone, since the window opened.
+    bool PlayerTouched() const { return _playerTouched; }
+
     // Minimised: nothing shows, so the host may idle instead of drawing.
     bool Minimised() const { return _minimised; }
     int Width() const { return _width; }
@@ -116,6 +123,7 @@ private:
     bool _quit = false;
     bool _minimised = false;
     bool _debugView = false;
+    bool _playerTouched = false;
 };
 
 }  // namespace Velmor
