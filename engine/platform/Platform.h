@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/platform/AnalyticsClient.h"
@@ -65,6 +68,11 @@ public:
     bool DeveloperMode() const { return _developerMode; }
     void SetDeveloperMode(bool on) { _developerMode = on; }
 
+    // Buttons clicked between frames (the player's input, by object path), in
+    // order, for a recording to take (Button::Click notes them).
+    void NoteClick(std::string buttonPath) { _clicks.push_back(std::move(buttonPath)); }
+    std::vector<std::string> TakeClicks() { return std::exchange(_clicks, {}); }
+
 private:
     const Time& _time;
     AnalyticsClient _analytics;
@@ -75,6 +83,7 @@ private:
     std::shared_ptr<const SoundLibrary> _sounds;
     Joystick _joystick;
     bool _developerMode = false;
+    std::vector<std::string> _clicks;
 };
 
 }  // namespace Velmor
