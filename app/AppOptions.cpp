@@ -41,9 +41,9 @@ std::filesystem::path PathValue(const std::string& option, const std::string& te
     return std::filesystem::path(text);
 }
 
-// A file the run writes (the screenshot, the report) goes exactly where the
-// player says: into a folder that exists, under a file name. The game creates
-// no folders for it.
+// A file the run writes (the screenshot, the report, the recording) goes
+// exactly where the player says: into a folder that exists, under a file
+// name. The game creates no folders for it.
 std::filesystem::path FileToWrite(const std::string& option, const std::string& text,
                                   const char* meaning, const char* example) {
     std::filesystem::path file = PathValue(option, text, meaning);
@@ -130,6 +130,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     std::string contentDir;
     bool dumpState = false;
     std::string screenshot;
+    std::string dumpLayout;
     std::string size;
     bool stats = false;
     bool printPaths = false;
@@ -141,6 +142,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     std::string until;
     std::string maxGameSeconds;
     std::string report;
+    std::string record;
+    std::string replay;
     app.add_option("--data-dir", dataDir,
                    "Keep everything the game writes under DIR (created when missing)")
         ->type_name("DIR");
@@ -168,11 +171,22 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
            "Render N frames (--frames, default 120) in a window, write the last one to FILE "
            "as PNG and exit")
         ->type_name("FILE");
+    app.add_option("--dump-layout", dumpLayout,
+                   "With --screenshot, also write where the last frame's world labels and HUD "
+                   "panels went to FILE as JSON")
+        ->type_name("FILE");
     app.add_option("--size", size, "The window's size in pixels, e.g. 1280x720")->type_name("WxH");
     app.add_flag(
         "--stats", stats,
         "Print the mean and 99th-percentile CPU time and the draw calls per frame at exit");
 
+    app.add_option("--record", record,
+                   "Write the session's input (stick, keys, frame times) to FILE, to replay it")
+        ->type_name("FILE");
+    app.add_option("--replay", replay,
+                   "With --headless, play FILE (written by --record) again: its seed and input, "
+                   "into a fresh data folder")
+        ->type_name("FILE");
     app.add_flag("--bot", bot,
                  "The autopilot plays: headless to a goal, or in a window until you touch a "
                  "key, the mouse or a stick");
@@ -232,6 +246,12 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             options.Screenshot =
                 FileToWrite("--screenshot", screenshot, "a PNG file to write", "shot.png");
         }
+        if (app.count("--dump-layout") > 0) {
+            if (!options.Screenshot)
+                throw BadValue("--dump-layout goes with --screenshot");
+            options.DumpLayout =
+                FileToWrite("--dump-layout", dumpLayout, "a JSON file to write", "layout.json");
+        }
         if (app.count("--size") > 0) {
             std::size_t x = size.find_first_of("xX");
             if (x == std::string::npos) {
@@ -275,6 +295,23 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             options.Seed = static_cast<std::uint32_t>(
                 ParseWholeNumber("--seed", seed, 0, UINT32_MAX, "a whole number"));
         }
+        if (app.count("--record") > 0)
+            options.Record =
+                FileToWrite("--record", record, "a replay file to write", "run.replay");
+        if (app.count("--replay") > 0) {
+            options.Replay = PathValue("--replay", replay, "a replay file");
+            if (!headless)
+                throw BadValue("--replay plays a replay headless; add --headless");
+            if (options.Record)
+                throw BadValue("--replay and --record do not go together");
+            if (bot)
+                throw BadValue("--replay plays the recorded input; leave out --bot");
+            if (options.Seed || options.SceneFile || dev) {
+                throw BadValue(
+                    "--replay takes the seed, the scene and --dev from the replay file; leave out "
+                    "--seed, --scene and --dev");
+            }
+        }
     } catch (const BadValue& e) {
         return UsageError(e.what());
     }
@@ -286,17 +323,18 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     options.Stats = stats;
     options.Bot = bot;
 
-    const bool runOptionsBesidesContent = headless || options.Frames || options.Seed ||
-                                          options.SceneFile || options.Screenshot || options.Size ||
-                                          options.Stats || options.Bot || options.Until ||
-                                          options.MaxGameSeconds || options.Report;
+    const bool runOptionsBesidesContent =
+        headless || options.Frames || options.Seed || options.SceneFile || options.Screenshot ||
+        options.Size || options.Stats || options.Bot || options.Until || options.MaxGameSeconds ||
+        options.Report || options.Record || options.Replay;
     const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {
             return UsageError(
                 "--headless, --frames, --seed, --scene, --content, --screenshot, --size, --stats, "
-                "--bot, --until, --max-game-seconds, --report and --print-paths do not go with "
-                "`save`");
+                "--bot, --until, --max-game-seconds, --report, --record, --replay and "
+                "--print-paths "
+                "do not go with `save`");
         }
         options.Command = show->parsed() ? AppCommand::SaveShow : AppCommand::SaveReset;
     } else if (printPaths) {
@@ -305,7 +343,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             return UsageError(
                 "--print-paths prints the folders and exits; leave out --headless, --frames, "
                 "--seed, --scene, --screenshot, --size, --stats, --bot, --until, "
-                "--max-game-seconds and --report");
+                "--max-game-seconds, --report, --record and --replay");
         }
         options.Command = AppCommand::PrintPaths;
     }

@@ -38,6 +38,8 @@ struct AppOptions {
     // kScreenshotFrames, at a fixed frame time).
     std::optional<std::filesystem::path> Screenshot;
     static constexpr std::int64_t kScreenshotFrames = 120;
+    // With Screenshot: the last frame's world labels and HUD panels as JSON.
+    std::optional<std::filesystem::path> DumpLayout;
     // Window: the window's size in pixels (--size WxH).
     struct WindowSize {
         int Width = 1280;
@@ -60,6 +62,13 @@ struct AppOptions {
     static constexpr std::int64_t kMaxGameSeconds = 10'000'000;
     // Headless: write the run's report (JSON) here at the end.
     std::optional<std::filesystem::path> Report;
+    // --record FILE: write the session's input, frame by frame, to a replay file
+    // (Velmor::InputRecording), window or headless.
+    std::optional<std::filesystem::path> Record;
+    // --replay FILE (headless only): play a replay file's input back; its seed,
+    // scene and developer mode replace the command line's, and --frames, when
+    // given, plays only the first N frames.
+    std::optional<std::filesystem::path> Replay;
     bool Json = false;
     bool Yes = false;
     // Filled by main once the folders are chosen (from DataDir or the environment).

@@ -8,10 +8,10 @@
 Every group object sits at the origin unrotated, so the positions written here
 are world positions. The modules next to this one lay the hotel out:
 hotel_plan (measures), hotel_pieces (floors, walls), hotel_rooms, hotel_layout
-(hall, service wing, workers, ingot pile), hotel_parts, hotel_grounds,
-hotel_prices, hotel_guests (the guest template and the places guests walk to)
-and hotel_systems (the framework's objects); scene_json writes the
-files."""
+(hall, service wing, ingot pile), hotel_parts, hotel_grounds, hotel_prices,
+hotel_guests (the guest template and the places guests walk to),
+hotel_workers (the three workers: figures, templates, homes) and
+hotel_systems (the framework's objects); scene_json writes the files."""
 
 import os
 import sys
@@ -20,12 +20,13 @@ from pathlib import Path
 from hotel_cleaning import pointer_template, trash_template
 from hotel_grounds import facade, gardens, grounds
 from hotel_guests import food_template, guest_template
-from hotel_layout import hall, money_pile, money_pile_local, service_wing, wings, workers
+from hotel_layout import hall, money_pile, money_pile_local, service_wing, wings
 from hotel_parts import part0, part1
 from hotel_pieces import effect_template, wall_template
 from hotel_plan import ROOM_DEPTH, ROOM_WIDTH, SUITE_CENTRE
 from hotel_rooms import room_template
 from hotel_systems import money_template, systems
+from hotel_workers import workers, write_files as write_worker_files
 from scene_json import node, write_json
 
 CONTENT = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[1]
@@ -82,6 +83,7 @@ def main():
     write_json(t / "RoomDoorEast.json", room_template("Room", "E", ROOM_DEPTH, ROOM_WIDTH))
     write_json(t / "RoomDoorSouth.json", room_template("Room", "S", ROOM_WIDTH, ROOM_DEPTH))
     write_json(t / "SuiteDoorNorth.json", room_template("Suite", "N", 7, 7, SUITE_CENTRE))
+    write_worker_files(CONTENT)
     write_json(CONTENT / "scenes" / "hotel.json", hotel_scene())
 
 

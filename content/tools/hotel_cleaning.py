@@ -5,6 +5,7 @@ import math
 
 from hotel_pieces import trash_piece_box
 from hotel_plan import FLOOR_TOP
+from hotel_workers import CLEANER_VACUUM, ROUTE_POINTS
 from scene_json import comp, mesh, node, r
 
 # The set's root goes to (3.78, 4.81, -3.53) of the room's object: its pieces
@@ -28,17 +29,20 @@ def trash_template():
             trash_piece_box([0.6, 1, 0.6]),
             comp("TrashComponent"),
         ], rotation=(0, (k * 47) % 360, 0)))
-    stains = [node(f"Stain{k}", r((1.6 * math.cos(k * 2.1), FLOOR_TOP + 0.012, 1.6 * math.sin(k * 2.1))),
+    # The two dust effects are the cleaner worker's route, in this order: the stains' group
+    # stands on the first point (the stains keep their places), the smell on the second.
+    (ax, ay, az), second = ROUTE_POINTS
+    stains = [node(f"Stain{k}", r((1.6 * math.cos(k * 2.1) - ax, FLOOR_TOP + 0.012 - ay, 1.6 * math.sin(k * 2.1) - az)),
                    [mesh(primitive="Cylinder", color="#5a4632", size=[1.1 - 0.15 * k, 0.01, 0.8 - 0.1 * k])])
               for k in range(4)]
-    smell = node("Smell", (0, 0, 0), [comp("ParticleEmitter", preset="Poof", playOnAwake=True, scale=0.8)])
+    smell = node("Smell", second, [comp("ParticleEmitter", preset="Poof", playOnAwake=True, scale=0.8)])
     return node("TrashSet", components=[
         comp("TrashParentComponent", _trashMainObject="TrashSet/Room/Pieces",
              _vfxs=["TrashSet/Room/Stains", "TrashSet/Room/Smell"]),
     ], children=[
         node("Room", TRASH_ORIGIN, children=[
             node("Pieces", children=pieces),
-            node("Stains", children=stains),
+            node("Stains", ROUTE_POINTS[0], children=stains),
             smell,
         ]),
     ])
@@ -57,7 +61,7 @@ def cleaning_systems():
     return [
         node("TrashCollectingSystem", components=[comp(
             "TrashCollectingSystem", _trashParent={"template": "templates/TrashSet.json"},
-            _confetti={"template": "templates/Confetti.json"})]),
+            _confetti={"template": "templates/Confetti.json"}, _cleaner=CLEANER_VACUUM)]),
         node("TrashCleanerStateSystem", components=[comp(
             "TrashCleanerStateSystem", _vacuumCleanerObject="Hotel/Hall/Storeroom/VacuumCleaner")]),
         node("TutorialSystem", components=[comp(

@@ -1,12 +1,10 @@
-"""The hall, the wings of rooms around it, the service wing, the workers' zones
-and the ingot pile."""
+"""The hall, the wings of rooms around it, the service wing and the ingot pile."""
 
 from hotel_guests import cook_timer, hall_points, kitchen_parts, restroom_component
 from hotel_pieces import box_floor, cell_walls, localize, solid, trigger_box, wall
 from hotel_plan import (AVATAR_START, DOOR, ENTRANCE, EXIT, FLOOR_TOP, HALL, HALL_NORTH_GAP, QUEUE_X,
                         WALL_T)
-from hotel_prices import (CLEANER_PRICE, HALL_PRICE, HOST_PRICE, INGOTS, KITCHEN_PRICE, RESTROOM_PRICE,
-                          WAITER_PRICE, price_tag)
+from hotel_prices import HALL_PRICE, INGOTS, KITCHEN_PRICE, RESTROOM_PRICE, price_tag
 from hotel_rooms import room_instance
 from scene_json import comp, label, mesh, node, r
 
@@ -184,30 +182,6 @@ def service_wing():
         node("PlantW", (-2.5, 0, 10.7), [mesh(model="Plant")]),
     ])
     return node("ServiceWing", children=[corridor, kitchen, restroom])
-
-
-def worker(name, title, price, pos, yaw=0):
-    return node(name, pos, [
-        comp("CircleCollider", isTrigger=True, radius=0.9),
-    ], rotation=(0, yaw, 0), children=[
-        node("BuyPoint", children=[
-            node("Pad", (0, 0.004, 0), [mesh(model="WorkerPad")]),
-            node("Ghost", (0, 0.03, 0), [mesh(model="StaffGhost", color="#ffd36bb3")]),
-        ]),
-        node("PricePoint", (0, 1.0, 0)),
-        node("PriceText", (0, 0, 0), [label(str(price), offset=(0, 2.5, 0), icon="Coin", font=24,
-                                            background=[0.45, 0.3, 0.05, 0.8])]),
-        node("Title", (0, 0, 0), [label(title, offset=(0, 0.25, -1.15), font=14, text_color=[1, 0.95, 0.8, 1],
-                                        background=[0, 0, 0, 0.55])]),
-    ])
-
-
-def workers():
-    return node("Workers", children=[
-        worker("Host", "HIRE HOST", HOST_PRICE, (-8.45, 0, 8.8)),
-        worker("Waiter", "HIRE WAITER", WAITER_PRICE, (-1.9, 0, 16.9)),
-        worker("Cleaner", "HIRE CLEANER", CLEANER_PRICE, (8.45, 0, 8.8)),
-    ])
 
 
 def money_pile():
