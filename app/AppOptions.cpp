@@ -130,6 +130,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     std::string contentDir;
     bool dumpState = false;
     std::string screenshot;
+    std::string dumpLayout;
     std::string size;
     bool stats = false;
     bool printPaths = false;
@@ -169,6 +170,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
            "--screenshot", screenshot,
            "Render N frames (--frames, default 120) in a window, write the last one to FILE "
            "as PNG and exit")
+        ->type_name("FILE");
+    app.add_option("--dump-layout", dumpLayout,
+                   "With --screenshot, also write where the last frame's world labels and HUD "
+                   "panels went to FILE as JSON")
         ->type_name("FILE");
     app.add_option("--size", size, "The window's size in pixels, e.g. 1280x720")->type_name("WxH");
     app.add_flag(
@@ -240,6 +245,12 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         if (app.count("--screenshot") > 0) {
             options.Screenshot =
                 FileToWrite("--screenshot", screenshot, "a PNG file to write", "shot.png");
+        }
+        if (app.count("--dump-layout") > 0) {
+            if (!options.Screenshot)
+                throw BadValue("--dump-layout goes with --screenshot");
+            options.DumpLayout =
+                FileToWrite("--dump-layout", dumpLayout, "a JSON file to write", "layout.json");
         }
         if (app.count("--size") > 0) {
             std::size_t x = size.find_first_of("xX");

@@ -38,6 +38,8 @@ struct AppOptions {
     // kScreenshotFrames, at a fixed frame time).
     std::optional<std::filesystem::path> Screenshot;
     static constexpr std::int64_t kScreenshotFrames = 120;
+    // With Screenshot: the last frame's world labels and HUD panels as JSON.
+    std::optional<std::filesystem::path> DumpLayout;
     // Window: the window's size in pixels (--size WxH).
     struct WindowSize {
         int Width = 1280;

@@ -17,6 +17,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SafeFiles.h"
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "engine/ui/WorldHints.h"
 #include "framework/Bootstrap.h"
 #include "services/Init.h"
 
@@ -80,6 +81,7 @@ const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
     static const std::vector<ModuleInstaller> installers = {
         [](Velmor::World& world) { world.AddModule<Velmor::PhysicsModule>(); },
         [](Velmor::World& world) { world.AddModule<Velmor::NavigationModule>(); },
+        [](Velmor::World& world) { world.AddModule<Velmor::WorldHints>(); },
     };
     return installers;
 }

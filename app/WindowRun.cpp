@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <numeric>
 #include <optional>
@@ -22,6 +23,8 @@
 #include "engine/render/gl/Screenshot.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "engine/window/GameWindow.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Bellhop {
 namespace {
@@ -96,6 +99,37 @@ void PrintStats(std::vector<FrameRecord> frames, const std::string& renderer, st
     out << line << " renderer=\"" << renderer << "\"\n";
 }
 
+nlohmann::ordered_json RectJson(const Velmor::UIRect::Rect& r) {
+    return nlohmann::ordered_json::array({r.min.x, r.min.y, r.max.x, r.max.y});
+}
+
+// Where the last frame's labels went, for checks that read the layout rather than pixels.
+void WriteLayout(const Velmor::GameWindow& window, const std::filesystem::path& file) {
+    using Json = nlohmann::ordered_json;
+    Json doc = Json::object();
+    doc["screen"] = Json::array({window.Width(), window.Height()});
+    Json panels = Json::array();
+    for (const Velmor::UIRect::Rect& r : window.LastPanels())
+        panels.push_back(RectJson(r));
+    doc["panels"] = std::move(panels);
+    Json labels = Json::array();
+    for (const Velmor::LabelLayout::Report& label : window.LastLabels()) {
+        Json entry = Json::object();
+        entry["path"] = label.path;
+        entry["text"] = label.text;
+        entry["drawn"] = label.drawn;
+        entry["box"] = RectJson(label.box);
+        entry["scale"] = label.scale;
+        entry["priority"] = label.priority;
+        labels.push_back(std::move(entry));
+    }
+    doc["labels"] = std::move(labels);
+    std::ofstream out(file);
+    out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    if (!out)
+        throw Velmor::ScreenshotError("could not write " + file.string());
+}
+
 }  // namespace
 
 int RunWindow(const AppOptions& options) {
@@ -163,6 +197,8 @@ int RunWindow(const AppOptions& options) {
             const bool lastFrame = frameLimit > 0 && frame >= frameLimit;
             if (lastFrame && options.Screenshot)
                 window.Capture().WritePng(*options.Screenshot);
+            if (lastFrame && options.DumpLayout)
+                WriteLayout(window, *options.DumpLayout);
             window.Present();
             if (running)
                 world.EndFrame();

@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/WorldHints.h"
 #include "framework/StoreKeys.h"
 #include "framework/signals/SetPointerTargetSignal.h"
 #include "player/OnTriggerListenerComponent.h"
@@ -30,6 +31,9 @@ namespace Bellhop {
 QUORVEL_REGISTER_SYSTEM(MoneyStackingSystem);
 
 namespace {
+
+// "Pay the hall first" shows this far above the point the ingots would fly to.
+const Velmor::Vector3 kRefusalHintLift{0.0f, 1.5f, 0.0f};
 
 PlayerWalletComponent* Wallet() {
     return Velmor::World::Current().GetScene().Find<PlayerWalletComponent>();
@@ -229,8 +233,14 @@ Velmor::Routine MoneyStackingSystem::RemoveGoldIngots(Velmor::Ref<Velmor::GameOb
         GetWorld().GetPlatform().GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
         AnalyticsEvents::Send(AnalyticsEvents::kUnlockZone1);
     }
-    if (!PaysWithIngots(*stackBuyable))
+    if (!PaysWithIngots(*stackBuyable)) {
+        if (pointToSell) {
+            Velmor::WorldHints::Show(GetWorld(),
+                                     pointToSell->GetTransform().Position() + kRefusalHintLift,
+                                     "Pay the hall first", Velmor::WorldHints::Kind::Refusal);
+        }
         co_return;
+    }
     _inProccess = true;
 
     // Ingots still hopping onto the avatar land at once, so their credit

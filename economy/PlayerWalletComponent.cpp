@@ -1,5 +1,7 @@
 #include "economy/PlayerWalletComponent.h"
 
+#include "engine/ui/WorldHints.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -68,6 +70,17 @@ bool PlayerWalletComponent::Purchase(int price) {
         return false;
     WithdrawMoney(price);
     return true;
+}
+
+std::string PlayerWalletComponent::RefusalText(int price) const {
+    const int missing = price - GetCurrentMoney();
+    if (!PurchasesOpen() || missing <= 0)
+        return {};
+    return "Need " + std::to_string(missing);
+}
+
+void PlayerWalletComponent::ShowRefusal(int price, const Velmor::Vector3& at) {
+    Velmor::WorldHints::Show(GetWorld(), at, RefusalText(price), Velmor::WorldHints::Kind::Refusal);
 }
 
 }  // namespace Bellhop

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -30,6 +32,12 @@ public:
     // Withdraws the whole `price` in one call when CanPurchase(price); returns
     // whether it did.
     bool Purchase(int price);
+    // What a refused purchase of `price` tells the player over the thing:
+    // "Need N" with N still missing once purchases are open; empty before
+    // (the tutorial's ingots pay then) or when nothing is missing.
+    std::string RefusalText(int price) const;
+    // Shows RefusalText(price) for a moment at the world point `at`.
+    void ShowRefusal(int price, const Velmor::Vector3& at);
 
     // A first launch starts with 0 under "Money".
     void Start() override;

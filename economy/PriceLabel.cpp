@@ -2,6 +2,8 @@
 
 #include "economy/IStackBuyable.h"
 #include "economy/IWalletBuyable.h"
+#include "economy/PlayerWalletComponent.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/WorldLabel.h"
 #include "workers/IWorker.h"
 
@@ -39,10 +41,19 @@ std::string PriceLabel::Validate(const PriceLabel& label) {
 }
 
 void PriceLabel::Awake() {
-    const int price = PriceOf(_priced.Get());
+    _price = PriceOf(_priced.Get());
     auto* label = GetComponent<Velmor::WorldLabel>();
-    if (price >= 0 && label)
-        label->SetText(std::to_string(price));
+    if (_price >= 0 && label)
+        label->SetText(std::to_string(_price));
+}
+
+void PriceLabel::Update() {
+    auto* label = GetComponent<Velmor::WorldLabel>();
+    if (!label || _price < 0)
+        return;
+    if (!_wallet)
+        _wallet = Velmor::Ref<PlayerWalletComponent>(GetScene().Find<PlayerWalletComponent>());
+    label->SetEmphasised(_wallet && _wallet->GetCurrentMoney() >= _price);
 }
 
 }  // namespace Bellhop

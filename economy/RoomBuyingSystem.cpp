@@ -29,6 +29,8 @@ namespace {
 
 // The poof appears beside the room, one unit up.
 const Velmor::Vector3 kPoofOffset{2.0f, 1.0f, 0.0f};
+// A refusal shows above the lock's price tag.
+const Velmor::Vector3 kHintLift{0.0f, 1.6f, 0.0f};
 
 }  // namespace
 
@@ -95,8 +97,15 @@ void RoomBuyingSystem::BuyRoom(Velmor::GameObject& /*self*/, Velmor::GameObject&
     if (store.HasKey(room->ID()))
         return;
     PlayerWalletComponent* wallet = GetScene().Find<PlayerWalletComponent>();
-    if (!wallet || !wallet->CanPurchase(room->Price()))
+    if (!wallet)
         return;
+    if (!wallet->CanPurchase(room->Price())) {
+        const Velmor::GameObject* lock = room->Lock();
+        wallet->ShowRefusal(
+            room->Price(),
+            (lock ? lock->GetTransform().Position() : room->GetTransform().Position()) + kHintLift);
+        return;
+    }
 
     Velmor::Platform& platform = GetWorld().GetPlatform();
     platform.GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);

@@ -1,5 +1,6 @@
 #include "framework/CameraInstaller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,7 +34,9 @@ void CameraInstaller::Describe(Velmor::TypeBuilder<CameraInstaller>& t) {
         .Field("clampAspectRatio", &CameraInstaller::_clampAspectRatio)
         .Field("cameras", &CameraInstaller::_cameras)
         .Field("targetResolution", &CameraInstaller::_targetResolution)
-        .Field("screenRatioClamp", &CameraInstaller::_screenRatioClamp);
+        .Field("screenRatioClamp", &CameraInstaller::_screenRatioClamp)
+        .Field("fitPortrait", &CameraInstaller::_fitPortrait)
+        .Field("horizonMargin", &CameraInstaller::_horizonMargin);
 }
 
 void CameraInstaller::Configure(const Settings& settings,
@@ -43,6 +46,8 @@ void CameraInstaller::Configure(const Settings& settings,
     _clampAspectRatio = settings.clampAspectRatio;
     _targetResolution = settings.targetResolution;
     _screenRatioClamp = settings.screenRatioClamp;
+    _fitPortrait = settings.fitPortrait;
+    _horizonMargin = settings.horizonMargin;
     _cameras = std::move(cameras);
 }
 
@@ -97,20 +102,34 @@ void CameraInstaller::Resize() {
     const float screenAspect = GetWorld().GetScreen().Aspect();
     if (!Usable(screenAspect))
         return;
+    float fittedAspect = targetAspect;
+    if (_fitPortrait && targetAspect > 1.0f && screenAspect < 1.0f)
+        fittedAspect = std::max(1.0f, targetAspect * screenAspect);
     _fittedWidth = GetWorld().GetScreen().Width();
     _fittedHeight = GetWorld().GetScreen().Height();
 
     for (const auto& [camera, base] : _fovDictionary) {
         if (!camera)
             continue;
-        const float halfH = std::atan(targetAspect * std::tan(base * kDegreesToRadians * kHalf));
+        const float halfH = std::atan(fittedAspect * std::tan(base * kDegreesToRadians * kHalf));
         const float halfV = std::atan(std::tan((halfH + halfH) * kHalf) / screenAspect);
-        const float value = (halfV + halfV) * kRadiansToDegrees;
+        float value = (halfV + halfV) * kRadiansToDegrees;
         if (camera->Orthographic()) {
             camera->SetOrthographicSize(value);
-        } else {
-            camera->SetFieldOfView(value);
+            continue;
         }
+        float pull = 1.0f;
+        const float pitch =
+            std::asin(std::clamp(-camera->GetTransform().Forward().y, -1.0f, 1.0f)) *
+            kRadiansToDegrees;
+        const float highest = (pitch - _horizonMargin) * 2.0f;
+        if (_horizonMargin > 0.0f && highest > 0.0f && value > highest) {
+            pull = std::tan(value * kDegreesToRadians * kHalf) /
+                   std::tan(highest * kDegreesToRadians * kHalf);
+            value = highest;
+        }
+        camera->SetFieldOfView(value);
+        camera->SetDistanceScale(pull);
     }
 }
 

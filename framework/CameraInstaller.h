@@ -23,6 +23,18 @@ namespace Quorvel {
 // degrees. With `clampAspectRatio` the target aspect (not the screen's) is
 // clamped to [`screenRatioClamp.x`, `screenRatioClamp.y`].
 //
+// Two extensions fit a view designed for a landscape screen to a tall one,
+// both off unless authored:
+// - `fitPortrait`: on a screen taller than wide the view keeps the vertical
+//   angle a square screen gets and narrows, until its horizontal angle is the
+//   designed vertical one, which it then keeps; the floor around the avatar
+//   shows as large across the short side as on the designed screen.
+// - `horizonMargin` (degrees, > 0): a perspective camera looking down keeps
+//   the top edge of its view at least this far below the horizon, so a tall
+//   screen shows floor, not sky; a taller view is narrowed to that and the
+//   camera's DistanceScale pulls it back by the same share (whatever follows
+//   the avatar moves it out along its offset), so as much floor shows.
+//
 // The base values are read once, in Process, so resizing never compounds.
 // While either aspect is zero or not finite (a target resolution left at
 // (0, 0), a headless run, a minimised window) the cameras keep what they
@@ -57,6 +69,8 @@ public:
         bool clampAspectRatio = false;
         Velmor::Vector2 targetResolution{0.0f, 0.0f};
         Velmor::Vector2 screenRatioClamp{0.0f, 1.0f};
+        bool fitPortrait = false;
+        float horizonMargin = 0.0f;
     };
     void Configure(const Settings& settings, std::vector<Velmor::Ref<Velmor::Camera>> cameras = {});
 
@@ -73,6 +87,8 @@ private:
     std::vector<Velmor::Ref<Velmor::Camera>> _cameras;
     Velmor::Vector2 _targetResolution{0.0f, 0.0f};
     Velmor::Vector2 _screenRatioClamp{0.0f, 1.0f};
+    bool _fitPortrait = false;
+    float _horizonMargin = 0.0f;
     // Each recorded camera with its base value, in recording order.
     std::vector<std::pair<Velmor::Ref<Velmor::Camera>, float>> _fovDictionary;
     // The screen size the cameras were last fitted to; 0 x 0 when never.

@@ -18,6 +18,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/WorldHints.h"
 #include "engine/ui/WorldLabel.h"
 #include "framework/GameSession.h"
 #include "framework/StoreKeys.h"
@@ -195,6 +196,10 @@ void GuestComponent::WalkTo(const Velmor::Vector3& destination, bool GuestCompon
 void GuestComponent::Pay(int amount) {
     if (auto* wallet = GetScene().Find<PlayerWalletComponent>())
         wallet->AddMoney(amount);
+    // The amount rises from the guest that paid it.
+    Velmor::WorldHints::Show(GetWorld(),
+                             GetTransform().Position() + Velmor::Vector3{0.0f, 2.2f, 0.0f},
+                             "+" + std::to_string(amount), Velmor::WorldHints::Kind::Gain);
     OneShotEffect::Spawn(GetScene(), _moneyVFX.Get(), GetTransform().Position());
 }
 

@@ -18,6 +18,13 @@ namespace Bellhop {
 
 QUORVEL_REGISTER_SYSTEM(KitchenSystem);
 
+namespace {
+
+// A refused purchase shows this far above the trigger it was walked into.
+const Velmor::Vector3 kHintLift{0.0f, 2.4f, 0.0f};
+
+}  // namespace
+
 void KitchenSystem::OnInit() {
     AvatarRelay::Of(game, player, "KitchenSystem")
         .OnTriggerEnterEvent.Subscribe([self = Velmor::Ref<KitchenSystem>(this)](
@@ -33,8 +40,12 @@ void KitchenSystem::EnterKitchen(Velmor::GameObject& /*self*/, Velmor::GameObjec
         return;
     if (!player->KitchenUnlocked) {
         PlayerWalletComponent* wallet = GetScene().Find<PlayerWalletComponent>();
-        if (!wallet || !wallet->Purchase(kitchen->Price()))
+        if (!wallet)
             return;
+        if (!wallet->Purchase(kitchen->Price())) {
+            wallet->ShowRefusal(kitchen->Price(), other.GetTransform().Position() + kHintLift);
+            return;
+        }
         GetWorld().GetPlatform().GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
         GetWorld().Store().SetInt(Quorvel::kKitchenKey, 1);
         player->KitchenUnlocked = true;

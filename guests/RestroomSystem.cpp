@@ -16,6 +16,13 @@ namespace Bellhop {
 
 QUORVEL_REGISTER_SYSTEM(RestroomSystem);
 
+namespace {
+
+// A refused purchase shows this far above the trigger it was walked into.
+const Velmor::Vector3 kHintLift{0.0f, 2.4f, 0.0f};
+
+}  // namespace
+
 void RestroomSystem::OnInit() {
     AvatarRelay::Of(game, player, "RestroomSystem")
         .OnTriggerEnterEvent.Subscribe([self = Velmor::Ref<RestroomSystem>(this)](
@@ -34,8 +41,12 @@ void RestroomSystem::EnterRestroom(Velmor::GameObject& /*self*/, Velmor::GameObj
     if (!restroom || player->RestroomUnlocked)
         return;
     PlayerWalletComponent* wallet = GetScene().Find<PlayerWalletComponent>();
-    if (!wallet || !wallet->Purchase(restroom->Price()))
+    if (!wallet)
         return;
+    if (!wallet->Purchase(restroom->Price())) {
+        wallet->ShowRefusal(restroom->Price(), other.GetTransform().Position() + kHintLift);
+        return;
+    }
     GetWorld().GetPlatform().GetHaptics().Pulse(Velmor::HapticKind::RigidImpact);
     GetWorld().Store().SetInt(Quorvel::kRestroomKey, 1);
     player->RestroomUnlocked = true;

@@ -30,7 +30,9 @@ void PlayerCameraFollowingSystem::OnFixedUpdate() {
         return;
     Velmor::Transform& cameraTransform = camera->GetTransform();
     const Velmor::Vector3 current = cameraTransform.Position();
-    const Velmor::Vector3 goal = avatar->GetTransform().Position() + _offsetFromPlayer;
+    // A camera fitted to a tall screen may have been pulled back along the offset.
+    const Velmor::Vector3 goal =
+        avatar->GetTransform().Position() + _offsetFromPlayer * camera->DistanceScale();
     const float t = Velmor::Clamp01(_speed * GetWorld().GetTime().DeltaTime());
     cameraTransform.SetPosition(CatchUp(current, goal, t));
 }

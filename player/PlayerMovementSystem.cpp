@@ -72,11 +72,14 @@ void PlayerMovementSystem::Animate(PlayerComponent& avatar, float magnitude) con
     Velmor::Animator* animator = avatar.Animator();
     if (!animator)
         return;
+    // Standing still with a load still holds it.
+    const bool carries = !(game && game->IsCleaning) && CarriesSomething(avatar);
+    animator->SetBool(kCarryIdleParameter, carries);
     if (game && game->IsCleaning) {
         animator->SetFloat(kMoveParameter, 0.0f);
         animator->SetFloat(kMoveCatchParameter, 0.0f);
         animator->SetFloat(kMoveCleanParameter, magnitude);
-    } else if (CarriesSomething(avatar)) {
+    } else if (carries) {
         animator->SetFloat(kMoveParameter, 0.0f);
         animator->SetFloat(kMoveCleanParameter, 0.0f);
         animator->SetFloat(kMoveCatchParameter, magnitude);

@@ -26,6 +26,8 @@ public:
     static constexpr float kTurnRate = 200.0f;
     static constexpr const char* kMoveParameter = "Move";
     static constexpr const char* kMoveCatchParameter = "MoveCatch";
+    // On while the avatar holds a load, walking or not (the held pose at rest).
+    static constexpr const char* kCarryIdleParameter = "CarryIdle";
     static constexpr const char* kMoveCleanParameter = "MoveClean";
 
     void OnFixedUpdate() override;

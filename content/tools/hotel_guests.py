@@ -17,7 +17,7 @@ COOKING_SECONDS = 4
 def need_bubble(icon, screen_offset):
     """A speech bubble over the guest's head holding a picture (set by the game when None)."""
     fields = dict(offset=[0, 2.45, 0], screenOffset=screen_offset, background=[1, 1, 1, 0.95],
-                  bubble=True, iconColor=[0.22, 0.27, 0.4, 1])
+                  bubble=True, iconColor=[0.22, 0.27, 0.4, 1], importance="Status")
     if icon:
         fields["icon"] = icon
     return comp("WorldLabel", **fields)
@@ -56,7 +56,8 @@ def guest_template():
         node("Timer", components=[
             comp("WorldLabel", offset=[0, 2.45, 0], screenOffset=[25, -20], gauge="Radial", gaugeSize=30,
                  fillAmount=1, fillColor=[0.35, 0.85, 0.45, 1], emptyFillColor=[0.95, 0.35, 0.3, 1],
-                 fillBackColor=[0.12, 0.12, 0.18, 0.85], rimColor=[1, 1, 1, 0.95]),
+                 fillBackColor=[0.12, 0.12, 0.18, 0.85], rimColor=[1, 1, 1, 0.95],
+                 importance="Status"),
             comp("TimerComponent", _circle=f"{root}/Timer", _timerLenght=3),
         ]),
         node("Icon", components=[need_bubble(None, [-14, 0])]),
@@ -122,7 +123,7 @@ def kitchen_parts(base, wall_paths, price):
 
 def cook_timer(base, at):
     return node("CookTimer", at, [
-        comp("WorldLabel", offset=[0, 1.2, 0], gauge="Radial", fillAmount=1),
+        comp("WorldLabel", offset=[0, 1.2, 0], gauge="Radial", fillAmount=1, importance="Status"),
         comp("TimerComponent", _circle=f"{base}/Equipment/CookTimer", _timerLenght=COOKING_SECONDS),
     ])
 

@@ -20,7 +20,8 @@ def price_tag(priced_path=None, priced_type=None, text=None):
     """The padlock's price label. With `priced_path` the label shows the price authored on
     that object's `priced_type` (a PriceLabel reads it), so the two cannot differ; `text`
     serves only what has no priced component yet."""
-    tag = [label(text, offset=(0, 0.85, 0), icon="Coin", font=30, background=[0.1, 0.35, 0.18, 0.8])]
+    tag = [label(text, offset=(0, 0.85, 0), icon="Coin", font=30, background=[0.1, 0.35, 0.18, 0.8],
+                 importance="Price")]
     if priced_path:
         tag.append(comp("PriceLabel", _priced={"path": priced_path, "component": priced_type}))
     return tag

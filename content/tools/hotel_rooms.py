@@ -98,7 +98,7 @@ def room_template(name, door, depth, width, offset=(0, 0, 0)):
         node("Props", active=False, children=prop_nodes),
         node("BuyArea", (ox, 0, oz), children=[node("Lock", (0, 1.3, 0), lock["components"], children=lock["children"])]),
         node("TrashIcon", (ox, 0, oz), [label("Needs cleaning", offset=(0, 2.6, 0), icon="Trash", text_color=[1, 0.95, 0.85, 1],
-                                               background=[0.6, 0.2, 0.1, 0.85])], active=False),
+                                               background=[0.6, 0.2, 0.1, 0.85], importance="Status")], active=False),
         *activity_nodes,
         node("OutPoint", place(out_u, 0, 0)),
     ]

@@ -166,7 +166,8 @@ def buy_point(root, component, title):
         node("Pad", (0, 0.004, 0), [mesh(model="WorkerPad")]),
         node("PricePoint", (0, 1.2, 0)),
         node("PriceText", components=[
-            label(None, offset=(0, 2.75, 0), icon="Coin", font=24, background=[0.45, 0.3, 0.05, 0.8]),
+            label(None, offset=(0, 2.75, 0), icon="Coin", font=24, background=[0.45, 0.3, 0.05, 0.8],
+                  importance="Price"),
             comp("PriceLabel", _priced={"path": root, "component": component}),
         ]),
         node("Title", components=[label(title, offset=(0, 0.25, -1.15), font=14, text_color=[1, 0.95, 0.8, 1],
@@ -210,7 +211,7 @@ def waiter_template():
     return worker_template(root, "WaiterComponent", "WaiterWorker", "HIRE WAITER", WAITER_PRICE,
                            dict(_stackContainer=f"{root}/TrayPoint"),
                            dict(floats=["Move", "MoveCatch"], bools=["CarryIdle"]),
-                           [node("TrayPoint", (0.45, 1.92, 0.1))])
+                           [node("TrayPoint", (0.45, 1.94, 0.1))])
 
 
 def cleaner_template():

@@ -73,8 +73,9 @@ def mesh(primitive=None, model=None, material=None, color=None, offset=None, siz
     return comp("MeshRenderer", **f)
 
 
-def label(text, offset=(0, 2, 0), icon=None, font=26, text_color=None, background=None):
-    """A WorldLabel; text None leaves it to a component that fills it (a PriceLabel)."""
+def label(text, offset=(0, 2, 0), icon=None, font=26, text_color=None, background=None, importance=None):
+    """A WorldLabel; text None leaves it to a component that fills it (a PriceLabel).
+    `importance` (Sign when None, Status, Price, Avatar) decides which label wins where two meet."""
     f = {"offset": list(offset)}
     if text is not None:
         f["text"] = text
@@ -86,6 +87,8 @@ def label(text, offset=(0, 2, 0), icon=None, font=26, text_color=None, backgroun
         f["textColor"] = text_color
     if background:
         f["background"] = background
+    if importance:
+        f["importance"] = importance
     return comp("WorldLabel", **f)
 
 

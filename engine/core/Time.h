@@ -21,6 +21,9 @@ public:
     // Frames begun so far; the first frame is 1.
     std::uint64_t FrameCount() const { return _frameCount; }
     bool InFixedStep() const { return _inFixedStep; }
+    // How far game time has run past the last fixed step, as a share of one
+    // step in [0, 1]: where drawing stands between the last two steps.
+    float FixedStepFraction() const;
 
 private:
     friend class World;

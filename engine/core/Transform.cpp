@@ -174,6 +174,12 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 // chain is the largest stamp, so the chain's maximum only ever grows.
 static unsigned long long gTransformStamp = 0;
 
+void Transform::Restore(const SavedPose& pose) {
+    _localPosition = pose.localPosition;
+    _localRotation = pose.localRotation;
+    _version = pose.version;
+}
+
 void Transform::Touch() {
     _version = ++gTransformStamp;
 }

@@ -68,6 +68,18 @@ public:
     // re-parenting); lets physics and navigation notice moves cheaply.
     unsigned long long Version() const;
 
+    // The local pose with its version, to be put back exactly: lets the
+    // window draw an object somewhere else for one frame without physics or
+    // navigation seeing a move. Restore only what Save of this transform
+    // gave, with no re-parenting in between.
+    struct SavedPose {
+        Vector3 localPosition;
+        Quaternion localRotation;
+        unsigned long long version;
+    };
+    SavedPose Save() const { return {_localPosition, _localRotation, _version}; }
+    void Restore(const SavedPose& pose);
+
 private:
     friend class GameObject;
     friend class Scene;

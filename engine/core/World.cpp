@@ -226,6 +226,8 @@ void World::Frame(float deltaSeconds) {
         _time._fixedAccumulator -= _time._fixedDeltaTime;
         ++steps;
         _time._inFixedStep = true;
+        for (auto& [type, m] : _modules)
+            Guarded("before the physics step", [&m = m] { m->BeforeFixedStep(); });
         ForEachScene([](Scene& s) { s.RunStarts(); });
         ForEachScene([](Scene& s) { s.RunFixedUpdate(); });
         lap(FramePhase::FixedUpdate);

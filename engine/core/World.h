@@ -35,6 +35,8 @@ public:
     // Before a scene's objects are freed. Objects kept across loads (the
     // persistent scene) are not in it and go on living.
     virtual void OnSceneUnloading(Scene& /*scene*/) {}
+    // At the top of each fixed step, before the components' FixedUpdate.
+    virtual void BeforeFixedStep() {}
     // In each fixed step, after the components' FixedUpdate.
     virtual void FixedStep(float /*fixedDeltaSeconds*/) {}
     // Each frame after Update, before routines and tweens (scaled seconds).

@@ -21,6 +21,11 @@ void Camera::Describe(TypeBuilder<Camera>& builder) {
         .Field("backgroundColor", &Camera::_backgroundColor);
 }
 
+void Camera::SetDistanceScale(float scale) {
+    if (std::isfinite(scale) && scale > 0.0f)
+        _distanceScale = scale;
+}
+
 std::string Camera::Validate(const Camera& camera) {
     if (!(camera._fieldOfView >= kMinFieldOfView && camera._fieldOfView <= kMaxFieldOfView)) {
         return "fieldOfView: give the vertical angle in degrees, from 0.01 to 179";

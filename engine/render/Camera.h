@@ -30,6 +30,12 @@ public:
     float FarClip() const { return _farClip; }
     void SetClipPlanes(float nearClip, float farClip);
     const Color& BackgroundColor() const { return _backgroundColor; }
+    // How far whatever follows a target keeps this camera from it, as a
+    // multiple of the distance it was authored with: the fitting to the
+    // screen pulls a camera back where it narrows its view. Not authored;
+    // 1 unless something fitted it. A non-finite or non-positive value is ignored.
+    float DistanceScale() const { return _distanceScale; }
+    void SetDistanceScale(float scale);
     void SetBackgroundColor(const Color& color) { _backgroundColor = color; }
 
     // World to view space (x right, y up, z forward along the view); ignores
@@ -56,6 +62,7 @@ private:
     float _nearClip = 0.3f;
     float _farClip = 1000.0f;
     Color _backgroundColor{0.53f, 0.74f, 0.87f, 1.0f};
+    float _distanceScale = 1.0f;
 };
 
 }  // namespace Velmor

@@ -10,7 +10,8 @@ VELMOR_REGISTER_COMPONENT(UICanvas);
 void UICanvas::Describe(TypeBuilder<UICanvas>& builder) {
     builder.Field("referenceResolution", &UICanvas::_referenceResolution)
         .Field("matchHeight", &UICanvas::_matchHeight)
-        .Field("sortOrder", &UICanvas::_sortOrder);
+        .Field("sortOrder", &UICanvas::_sortOrder)
+        .Field("matchShortSide", &UICanvas::_matchShortSide);
 }
 
 float UICanvas::ScaleFor(const Vector2& screenSize) const {
@@ -18,6 +19,10 @@ float UICanvas::ScaleFor(const Vector2& screenSize) const {
         return 1.0f;
     if (!(_referenceResolution.x > 0.0f && _referenceResolution.y > 0.0f))
         return 1.0f;
+    if (_matchShortSide) {
+        return std::min(screenSize.x, screenSize.y) /
+               std::min(_referenceResolution.x, _referenceResolution.y);
+    }
     float match = std::isfinite(_matchHeight) ? std::clamp(_matchHeight, 0.0f, 1.0f) : 1.0f;
     // Blending in log space keeps a 2x wider and 2x taller screen symmetric.
     float byWidth = std::log2(screenSize.x / _referenceResolution.x);

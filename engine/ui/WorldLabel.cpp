@@ -27,7 +27,8 @@ void WorldLabel::Describe(TypeBuilder<WorldLabel>& builder) {
         .Field("screenOffset", &WorldLabel::_screenOffset)
         .Field("bubble", &WorldLabel::_bubble)
         .Field("iconColor", &WorldLabel::_iconColor)
-        .Field("rimColor", &WorldLabel::_rimColor);
+        .Field("rimColor", &WorldLabel::_rimColor)
+        .Field("importance", &WorldLabel::_importance);
 }
 
 void WorldLabel::SetFillAmount(float amount) {
@@ -46,10 +47,13 @@ Color WorldLabel::GaugeColor() const {
     return glm::mix(_emptyFillColor, halfway, _fillAmount * 2.0f);
 }
 
-Vector3 WorldLabel::Anchor() const {
+const GameObject& WorldLabel::Subject() const {
     const GameObject* target = _target.Get();
-    const Transform& t = target ? target->GetTransform() : GetTransform();
-    return t.Position() + _offset;
+    return target ? *target : GetGameObject();
+}
+
+Vector3 WorldLabel::Anchor() const {
+    return Subject().GetTransform().Position() + _offset;
 }
 
 }  // namespace Velmor

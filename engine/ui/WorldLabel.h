@@ -19,9 +19,19 @@ namespace Velmor {
 // nothing to show. `screenOffset` nudges the label on screen (pixels at a
 // 720-pixel-high screen, x right, y down), so labels hung at one point (a
 // need bubble and a timer over a head) sit side by side from any camera.
+// Sizes follow the screen's short side, so a portrait screen reads as a
+// landscape one does.
+//
+// The window lays the labels out together each frame (LabelLayout): where two
+// would overlap, the one that matters more is drawn (`importance`, then what
+// the avatar stands at or walks toward, then an emphasised one, then the
+// nearer) and the other shrinks, moves a little or is left out; none is drawn
+// under the HUD or cut by the screen's edge.
 class WorldLabel final : public Component {
 public:
     enum class Gauge { None, Radial, Bar };
+    // What the label is, from least to most important when labels compete.
+    enum class Importance { Sign, Status, Price, Avatar };
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
@@ -51,8 +61,21 @@ public:
     const Color& IconColor() const { return _iconColor; }
     const Color& RimColor() const { return _rimColor; }
 
+    Importance GetImportance() const { return _importance; }
+    void SetImportance(Importance importance) { _importance = importance; }
+    // Set by the game while the label matters more than its kind says (a
+    // price the wallet can pay now); not saved.
+    bool Emphasised() const { return _emphasised; }
+    void SetEmphasised(bool emphasised) { _emphasised = emphasised; }
+    // How much of the label the window draws, [0, 1]: it rises when the
+    // layout lets a label in again, so labels fade in rather than pop.
+    float Shown() const { return _shown; }
+    void SetShown(float shown) { _shown = shown; }
+
     // The world point the label hangs at.
     Vector3 Anchor() const;
+    // The object the label is about (its target, else its own object).
+    const GameObject& Subject() const;
 
     static void Describe(TypeBuilder<WorldLabel>& builder);
 
@@ -74,6 +97,16 @@ private:
     bool _bubble = false;
     Color _iconColor{1.0f};
     Color _rimColor{1.0f, 1.0f, 1.0f, 0.0f};
+    Importance _importance = Importance::Sign;
+    bool _emphasised = false;
+    float _shown = 0.0f;
+};
+
+template <>
+struct EnumNames<WorldLabel::Importance> {
+    static std::vector<std::pair<std::string, int>> Get() {
+        return {{"Sign", 0}, {"Status", 1}, {"Price", 2}, {"Avatar", 3}};
+    }
 };
 
 template <>

@@ -14,6 +14,7 @@
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/platform/sdl/WindowVisibility.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawInterpolation.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/StickInput.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIPointer.h"
+#include "engine/ui/WorldHints.h"
 #include "engine/ui/imgui/DebugView.h"
 #include "engine/ui/imgui/ImGuiLayer.h"
 #include "engine/ui/imgui/PauseMenu.h"
@@ -53,6 +55,10 @@ GameWindow::GameWindow(World& world, const Settings& settings)
     _list = std::make_unique<RenderList>();
     _layout = std::make_unique<UILayout>();
     _pointer = std::make_unique<UIPointer>();
+    // Added after the physics module, so its step sees where physics put the bodies.
+    _interpolation = _world.GetModule<DrawInterpolation>();
+    if (!_interpolation)
+        _interpolation = &_world.AddModule<DrawInterpolation>(_world);
     _visibility = std::make_unique<WindowVisibility>([this](bool shown) {
         if (HeadlessSocialSdk* sdk = _world.GetPlatform().SocialSdkDriver())
             sdk->SetGameShown(shown);
@@ -205,6 +211,12 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
         return stats;
     const Vector2 screen(static_cast<float>(_width), static_cast<float>(_height));
     Scene& scene = _world.GetScene();
+    // Bodies and the camera are drawn between their last two physics steps.
+    _interpolation->Apply(_world.GetTime().FixedStepFraction());
+    struct Restore {
+        DrawInterpolation& interpolation;
+        ~Restore() { interpolation.Restore(); }
+    } restore{*_interpolation};
 
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t) {
@@ -221,7 +233,10 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
 
     stats.uiBackendMs = _imgui->BeginFrame();
     _layout->Build(scene, screen);
-    _drawer->DrawWorldLabels(scene, Camera::Main(scene), screen);
+    _drawer->DrawWorldLabels(scene, Camera::Main(scene), *_layout, screen,
+                             ImGui::GetIO().DeltaTime);
+    if (const WorldHints* hints = _world.GetModule<WorldHints>())
+        _drawer->DrawHints(*hints, Camera::Main(scene), screen);
     _drawer->DrawCanvases(*_layout, _pointer->Held());
     _drawer->DrawStick(_pointer->Stick());
     if (const std::string problem = _world.Store().SaveProblem(); !problem.empty()) {
@@ -250,6 +265,14 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     stats.drawCalls += _imgui->Submit();
     stats.uiSubmitMs = since(start);
     return stats;
+}
+
+std::vector<LabelLayout::Report> GameWindow::LastLabels() const {
+    return _drawer->LastLabels();
+}
+
+std::vector<UIRect::Rect> GameWindow::LastPanels() const {
+    return _drawer->LastPanels();
 }
 
 Screenshot GameWindow::Capture() const {

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/ui/LabelLayout.h"
 
 namespace Velmor {
 
+class DrawInterpolation;
 class GlRenderer;
 class ImGuiLayer;
 class ModelLibrary;
@@ -73,9 +75,13 @@ public:
     bool Paused() const { return _paused; }
     void SetPaused(bool paused);
 
-    // Draws the world's scene and UI into the back buffer. Model poses move
-    // by `poseDeltaSeconds` (game time; 0 while paused).
+    // Draws the world's scene and UI into the back buffer, with bodies and
+    // cameras between their last two physics steps (DrawInterpolation). Model
+    // poses move by `poseDeltaSeconds` (game time; 0 while paused).
     FrameStats Render(float poseDeltaSeconds);
+    // The world labels of the last Render and the HUD rects they kept clear of.
+    std::vector<LabelLayout::Report> LastLabels() const;
+    std::vector<UIRect::Rect> LastPanels() const;
     // Reads what Render drew (call before Present).
     Screenshot Capture() const;
     void Present();
@@ -110,6 +116,7 @@ private:
     std::unique_ptr<UILayout> _layout;
     std::unique_ptr<UIPointer> _pointer;
     std::unique_ptr<WindowVisibility> _visibility;
+    DrawInterpolation* _interpolation = nullptr;  // a module of the world
     int _width = 0;
     int _height = 0;
     bool _paused = false;

@@ -28,6 +28,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/storage/MemoryKeyValueStore.h"
+#include "engine/ui/WorldHints.h"
 #include "engine/ui/WorldLabel.h"
 #include "framework/Bootstrap.h"
 #include "framework/StoreKeys.h"
@@ -63,6 +64,7 @@ protected:
         world.SetErrorHandler([this](const std::string& e) { errors.push_back(e); });
         world.AddModule<Velmor::PhysicsModule>();
         navigation = &world.AddModule<Velmor::NavigationModule>();
+        hints = &world.AddModule<Velmor::WorldHints>();
         scenes =
             &world.AddModule<Velmor::SceneManager>(world, Velmor::ContentRoot(ContentFolder()));
     }
@@ -203,6 +205,7 @@ protected:
     Velmor::MemoryKeyValueStore store;
     Velmor::World world{store, 1};
     Velmor::NavigationModule* navigation = nullptr;
+    Velmor::WorldHints* hints = nullptr;
     Velmor::SceneManager* scenes = nullptr;
 };
 

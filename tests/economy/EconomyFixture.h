@@ -22,6 +22,7 @@
 #include "engine/platform/MemoryAnalyticsSink.h"
 #include "engine/platform/RecordingHaptics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/WorldHints.h"
 #include "framework/signals/GetFirstGuestSignal.h"
 #include "framework/signals/HotelPartOpenSignal.h"
 #include "framework/signals/SetPointerTargetSignal.h"
@@ -48,6 +49,15 @@ protected:
     static constexpr const char* kRoomMaterial = "RoomWarm";
 
     void TearDown() override { EXPECT_TRUE(errors.empty()) << errors.front(); }
+
+    // The texts shown over the world just now, oldest first.
+    std::vector<std::string> Hints() const {
+        std::vector<std::string> texts;
+        for (const Velmor::WorldHints::Hint& hint : hints.Hints())
+            texts.push_back(hint.text);
+        return texts;
+    }
+    Velmor::WorldHints& hints = world.AddModule<Velmor::WorldHints>();
 
     // Framework, avatar and wallet; the tests add zones next.
     void BuildHotel() {

@@ -140,8 +140,10 @@ TEST_F(MoneyStackingTest, FirstRoomIsPaidOnlyAfterTheHallAndEndsThePhase) {
     CollectPile();
 
     Visit(firstRoom);
+    EXPECT_EQ(Hints(), (std::vector<std::string>{"Pay the hall first"}));
     RunIngots(10);
     EXPECT_EQ(Money(), 50) << "\"ROOM_1\" before the hall takes nothing";
+    EXPECT_TRUE(Hints().empty()) << "a hint shows for a moment";
     EXPECT_EQ(stacking->GoldIngots().size(), 50u);
     EXPECT_TRUE(firstRoom.GetRoomState());
 
@@ -155,6 +157,8 @@ TEST_F(MoneyStackingTest, FirstRoomIsPaidOnlyAfterTheHallAndEndsThePhase) {
     EXPECT_EQ(Money(), 10);
     EXPECT_EQ(stacking->GoldIngots().size(), 10u);
     EXPECT_FALSE(store.HasKey("ROOM_2"));
+    for (const std::string& hint : Hints())
+        EXPECT_EQ(hint.find("Need"), std::string::npos) << "the wallet does not buy yet: " << hint;
 
     Visit(firstRoom);
     RunIngots(10);

@@ -73,6 +73,10 @@ TEST_F(RoomBuyingTest, PurchaseNeedsThePriceAndIsMadeOnEnteringOnly) {
 
     Enter(*rooms["ROOM_2"]);
     EXPECT_FALSE(Owned("ROOM_2"));
+    EXPECT_EQ(Hints(), (std::vector<std::string>{"Need 1"})) << "the refusal says what is missing";
+    ASSERT_FALSE(hints.Hints().empty());
+    EXPECT_NEAR(hints.Hints()[0].at.x, rooms["ROOM_2"]->Lock()->GetTransform().Position().x, 1e-3f)
+        << "over the room's lock";
     wallet->AddMoney(1);
     Steps(5);
     EXPECT_FALSE(Owned("ROOM_2")) << "staying inside buys nothing";

@@ -105,6 +105,56 @@ INSTANTIATE_TEST_SUITE_P(
                 6.09f}),
     [](const ::testing::TestParamInfo<FovCase>& row) { return std::string(row.param.name); });
 
+// The hotel's camera: 48 degrees for 1280 x 720, looking 47 degrees down.
+struct TallCase {
+    const char* name;
+    bool fitPortrait;
+    float horizonMargin;
+    int screenWidth;
+    int screenHeight;
+    float fieldOfView;
+    float distanceScale;
+};
+
+void PrintTo(const TallCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CameraInstallerTallTest : public CameraInstallerTest,
+                                public ::testing::WithParamInterface<TallCase> {};
+
+TEST_P(CameraInstallerTallTest, FramesFloorNotSkyAndPullsBackAsMuchAsItNarrows) {
+    const TallCase& c = GetParam();
+    Velmor::Camera& camera = AddCamera("Main", 48.0f);
+    camera.GetTransform().SetEulerAngles({47.0f, 25.0f, 0.0f});
+    CameraInstaller::Settings settings;
+    settings.scaleFOV = true;
+    settings.targetResolution = {1280.0f, 720.0f};
+    settings.fitPortrait = c.fitPortrait;
+    settings.horizonMargin = c.horizonMargin;
+    CameraInstaller& installer = AddInstaller(settings, {&camera});
+    world.GetScreen().SetSize(c.screenWidth, c.screenHeight);
+
+    installer.Process(GameSession::Current());
+
+    EXPECT_NEAR(camera.FieldOfView(), c.fieldOfView, kDegreesTolerance);
+    EXPECT_NEAR(camera.DistanceScale(), c.distanceScale, 0.002f);
+    // The top edge of the view stays below the horizon by the margin.
+    EXPECT_LE(camera.FieldOfView() * 0.5f, 47.0f - c.horizonMargin + kDegreesTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CameraInstallerTallTest,
+    ::testing::Values(TallCase{"DesignedAspectUnchanged", true, 12, 1920, 1080, 48.0f, 1.0f},
+                      TallCase{"FourByThreeWithinTheMargin", true, 12, 1600, 1200, 61.39f, 1.0f},
+                      TallCase{"SquareNarrowedAndPulledBack", true, 12, 1000, 1000, 70.0f, 1.13f},
+                      TallCase{"PhonePortrait", true, 12, 720, 1280, 70.0f, 1.13f},
+                      TallCase{"TallPhonePortrait", true, 12, 1080, 2400, 70.0f, 1.413f},
+                      // Keeping the designed horizontal view would need twice the distance.
+                      TallCase{"PortraitKeepingTheWidth", false, 12, 720, 1280, 70.0f, 2.01f},
+                      TallCase{"PortraitWithoutAMargin", true, 0, 720, 1280, 76.72f, 1.0f}),
+    [](const ::testing::TestParamInfo<TallCase>& row) { return std::string(row.param.name); });
+
 // Settings under which the cameras must stay exactly as authored.
 struct UnusableCase {
     const char* name;

@@ -172,6 +172,9 @@ TEST_P(StayTest, AStayTrashesTheRoomOnceThenTheGuestPaysAtTheDeskAndLeaves) {
     EXPECT_EQ(guest->GetTransform().Parent(), nullptr);
 
     ASSERT_TRUE(RunUntil([this] { return Money() == 35; }, 20.0f)) << "it pays 35 at the desk";
+    ASSERT_EQ(hints->Hints().size(), 1u);
+    EXPECT_EQ(hints->Hints()[0].text, "+35") << "the amount rises from where it came";
+    EXPECT_LT(Velmor::Distance(hints->Hints()[0].at, guest->GetTransform().Position()), 3.0f);
     ASSERT_TRUE(RunUntil([&ref] { return !ref; }, 20.0f)) << "a guest that left is destroyed";
     EXPECT_EQ(Money(), 35);
     EXPECT_EQ(trashed.size(), 1u);

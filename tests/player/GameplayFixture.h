@@ -115,8 +115,8 @@ protected:
         Body(object);
         Circle(object, kAvatarRadius, false);
         auto& animator = object.AddComponent<Velmor::Animator>();
-        animator.Define(
-            Velmor::AnimatorDefinition{{}, {"Move", "MoveCatch", "MoveClean"}, {}, {}, {}, {}});
+        animator.Define(Velmor::AnimatorDefinition{
+            {"CarryIdle"}, {"Move", "MoveCatch", "MoveClean"}, {}, {}, {}, {}});
         auto& relay = object.AddComponent<OnTriggerListenerComponent>();
         auto& avatar = object.AddComponent<PlayerComponent>();
         Velmor::GameObject& carry =

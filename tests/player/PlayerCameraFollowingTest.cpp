@@ -77,6 +77,15 @@ TEST_F(PlayerCameraFollowingTest, FullShareSitsOnTheGoalEveryStep) {
     EXPECT_EQ(camera->GetTransform().Rotation(), rotation);
 }
 
+TEST_F(PlayerCameraFollowingTest, ACameraPulledBackForATallScreenFollowsAlongTheLongerOffset) {
+    Build(50.0f);
+    camera->GetComponent<Velmor::Camera>()->SetDistanceScale(1.5f);
+    Steps(3);
+    const Vector3 goal = avatar->GetTransform().Position() + kOffset * 1.5f;
+    EXPECT_NEAR(Velmor::Distance(CameraAt(), goal), 0.0f, 1e-4f) << Text(CameraAt());
+    EXPECT_EQ(camera->GetTransform().Rotation(), rotation);
+}
+
 TEST(CameraCatchUpTest, LargeGapWithTinyShareStillMovesRatherThanSnapping) {
     const Vector3 from{1000.0f, 0.0f, 0.0f};
     const Vector3 goal{1001.0f, 0.0f, 0.0f};

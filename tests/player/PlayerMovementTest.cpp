@@ -171,6 +171,8 @@ TEST_P(WalkAnimationTest, OnlyTheSelectedParameterFollowsTheStick) {
     }
     Push(0, 0, 2);
     EXPECT_FLOAT_EQ(Parameter(row.driven), 0) << "a released stick idles the animation in use";
+    EXPECT_EQ(avatar->Animator()->GetBool("CarryIdle"), std::string(row.driven) == "MoveCatch")
+        << "standing with a load holds it; standing empty-handed or cleaning does not";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "tests/workers/WorkersHotelFixture.h"
 
 namespace Bellhop::Testing {
@@ -58,6 +59,10 @@ TEST_F(HostTest, TakesTheQueuesHeadToTheLastFreeRoom) {
 
     ASSERT_TRUE(RunUntil([this] { return Carrying(); }, 15.0f));
     EXPECT_EQ(Host().GetState(), HostComponent::State::ToRoom);
+    Frames(20);
+    Velmor::Animator& animator = *Host().GetComponent<Velmor::Animator>();
+    EXPECT_GT(animator.GetFloat("MoveCatch"), 1.0f) << "walking with the guest";
+    EXPECT_EQ(animator.GetFloat("Move"), 0.0f);
     EXPECT_TRUE(guest->CollectedByHost()) << "the avatar can no longer take it";
     EXPECT_FALSE(guest->CollectedByPlayer());
     EXPECT_EQ(spawnSignals, spawnsBefore + 1) << "a first pick-up asks for a replacement";

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchJoystick.h"
 #include "engine/ui/UILayout.h"
+#include "engine/ui/WorldHints.h"
 #include "engine/ui/WorldLabel.h"
 #include "engine/ui/imgui/ImGuiLayer.h"
 #include "engine/ui/imgui/UIPictures.h"
@@ -20,6 +24,8 @@ namespace {
 
 constexpr float kLabelReferenceHeight = 720.0f;
 constexpr float kPressedShade = 0.8f;
+// A label the layout lets in again reaches full strength in this long.
+constexpr float kFadeInSeconds = 0.2f;
 
 ImU32 ToU32(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w));
@@ -74,99 +80,228 @@ void UIDrawer::DrawText(ImDrawList& list, ImFont* font, float size, const ImVec2
     list.AddText(font, size, position, color, text.c_str());
 }
 
-void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera,
-                               const Vector2& screenSize) {
+UIDrawer::LabelShape UIDrawer::Measure(const WorldLabel& label, const Vector2& at,
+                                       float scale) const {
+    LabelShape shape;
+    shape.fontSize = label.FontSize() * scale;
+    shape.gauge = label.GetGauge() == WorldLabel::Gauge::None ? 0.0f : label.GaugeSize() * scale;
+    shape.hasIcon = !label.Icon().empty();
+    shape.icon = shape.hasIcon ? shape.fontSize * 1.05f : 0.0f;
+    shape.textSize =
+        label.GetText().empty()
+            ? ImVec2(0, 0)
+            : _fonts.Bold()->CalcTextSizeA(shape.fontSize, 1e9f, 0.0f, label.GetText().c_str());
+    shape.empty = shape.gauge == 0.0f && !shape.hasIcon && shape.textSize.x == 0.0f;
+    shape.gap = shape.fontSize * 0.25f;
+    shape.gaugeWidth =
+        label.GetGauge() == WorldLabel::Gauge::Bar ? shape.gauge * 2.4f : shape.gauge;
+    shape.width = shape.gaugeWidth + shape.icon + shape.textSize.x;
+    const int parts = (shape.gauge > 0.0f) + shape.hasIcon + (shape.textSize.x > 0.0f);
+    shape.width += shape.gap * static_cast<float>(std::max(parts - 1, 0));
+    shape.height = std::max({shape.gauge, shape.icon, shape.textSize.y});
+    const float pad = shape.fontSize * 0.3f;
+    shape.min = ImVec2(at.x - shape.width * 0.5f, at.y - shape.height * 0.5f);
+    shape.background = label.Background().w > 0.0f && (shape.textSize.x > 0.0f || shape.hasIcon);
+    // The outline of bare text reaches a little past it.
+    const float outline = std::max(1.0f, shape.fontSize * 0.05f);
+    shape.extentMin = Vector2(shape.min.x - outline, shape.min.y - outline);
+    shape.extentMax =
+        Vector2(shape.min.x + shape.width + outline, shape.min.y + shape.height + outline);
+    if (shape.background) {
+        shape.boxMin = ImVec2(shape.min.x - pad, shape.min.y - pad * 0.6f);
+        shape.boxMax =
+            ImVec2(shape.min.x + shape.width + pad, shape.min.y + shape.height + pad * 0.6f);
+        shape.extentMin = Vector2(shape.boxMin.x, shape.boxMin.y);
+        shape.extentMax = Vector2(shape.boxMax.x, shape.boxMax.y);
+        if (label.Bubble()) {
+            // Lifted by its tail so the tip, not the middle, sits on the anchor.
+            const float h = shape.boxMax.y - shape.boxMin.y;
+            shape.tail = h * 0.35f;
+            const float lift = h * 0.5f + shape.tail;
+            shape.boxMin.y -= lift;
+            shape.boxMax.y -= lift;
+            shape.min.y -= lift;
+            const float e = std::max(1.5f, h * 0.05f);
+            shape.extentMin = Vector2(shape.boxMin.x - e, shape.boxMin.y - e);
+            shape.extentMax = Vector2(shape.boxMax.x + e, shape.boxMax.y + shape.tail + e * 1.5f);
+        }
+    }
+    return shape;
+}
+
+void UIDrawer::DrawLabel(ImDrawList& list, const WorldLabel& label, const LabelShape& shape,
+                         float alpha) {
+    auto faded = [alpha](Color c) {
+        c.w *= alpha;
+        return ToU32(c);
+    };
+    if (shape.background) {
+        if (label.Bubble()) {
+            DrawBubble(list, shape.boxMin, shape.boxMax, shape.tail, faded(label.Background()));
+        } else {
+            list.AddRectFilled(shape.boxMin, shape.boxMax, faded(label.Background()),
+                               (shape.boxMax.y - shape.boxMin.y) * 0.5f);
+        }
+    }
+    const ImVec2 min = shape.min;
+    const float gauge = shape.gauge;
+    const float height = shape.height;
+    float x = min.x;
+    if (gauge > 0.0f) {
+        if (label.GetGauge() == WorldLabel::Gauge::Radial) {
+            ImVec2 centre(x + gauge * 0.5f, min.y + height * 0.5f);
+            float rim = label.RimColor().w > 0.0f ? std::max(2.0f, gauge * 0.09f) : 0.0f;
+            if (rim > 0.0f)
+                list.AddCircleFilled(centre, gauge * 0.5f + rim, faded(label.RimColor()), 40);
+            list.AddCircleFilled(centre, gauge * 0.5f, faded(label.FillBackColor()), 40);
+            UIPictures::Pie(list, centre, gauge * 0.5f - std::max(1.5f, gauge * 0.06f),
+                            label.FillAmount(), faded(label.GaugeColor()), true);
+        } else {
+            ImVec2 barMin(x, min.y + height * 0.5f - gauge * 0.22f);
+            ImVec2 barMax(x + shape.gaugeWidth, min.y + height * 0.5f + gauge * 0.22f);
+            float r = (barMax.y - barMin.y) * 0.5f;
+            list.AddRectFilled(barMin, barMax, faded(label.FillBackColor()), r);
+            if (label.FillAmount() > 0.0f) {
+                ImVec2 fillMax(barMin.x + (barMax.x - barMin.x) * label.FillAmount(), barMax.y);
+                list.AddRectFilled(barMin,
+                                   ImVec2(std::max(fillMax.x, barMin.x + 2.0f * r), fillMax.y),
+                                   faded(label.GaugeColor()), r);
+            }
+        }
+        x += shape.gaugeWidth + shape.gap;
+    }
+    if (shape.hasIcon) {
+        ImVec2 iconMin(x, min.y + (height - shape.icon) * 0.5f);
+        if (!UIPictures::Draw(list, label.Icon(), iconMin,
+                              ImVec2(iconMin.x + shape.icon, iconMin.y + shape.icon),
+                              faded(label.IconColor()))) {
+            WarnPicture(label.Icon());
+        }
+        x += shape.icon + shape.gap;
+    }
+    if (shape.textSize.x > 0.0f) {
+        DrawText(list, _fonts.Bold(), shape.fontSize,
+                 ImVec2(x, min.y + (height - shape.textSize.y) * 0.5f), faded(label.TextColor()),
+                 label.GetText(), label.Background().w <= 0.0f);
+    }
+}
+
+float UIDrawer::LabelScale(const Vector2& screenSize) {
+    return std::min(screenSize.x, screenSize.y) / kLabelReferenceHeight;
+}
+
+void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const UILayout& hud,
+                               const Vector2& screenSize, float deltaSeconds) {
+    _labels.clear();
+    _candidates.clear();
+    _panels.clear();
     if (!camera || !(screenSize.x > 0.0f && screenSize.y > 0.0f))
         return;
-    std::vector<WorldLabel*> labels = scene.FindAll<WorldLabel>();
-    _order.clear();
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        if (!labels[i]->Enabled())
+    for (const UILayout::Element& e : hud.Elements()) {
+        const bool shows =
+            (e.image && e.image->GetColor().w > 0.01f) || (e.text && !e.text->GetText().empty());
+        if (shows)
+            _panels.push_back(e.rect);
+    }
+    const float scale = LabelScale(screenSize);
+    std::optional<LabelLayout::Focus> focus;
+    for (WorldLabel* label : scene.FindAll<WorldLabel>()) {
+        if (!label->Enabled())
             continue;
-        Vector3 at = camera->WorldToScreenPoint(labels[i]->Anchor(), screenSize);
-        if (at.z > camera->NearClip())
-            _order.push_back({at, i});
+        if (!focus && label->GetImportance() == WorldLabel::Importance::Avatar) {
+            const Transform* root = &label->Subject().GetTransform();
+            while (root->Parent())
+                root = root->Parent();
+            focus = LabelLayout::Focus{root->Position(), root->Forward()};
+        }
+        const Vector3 projected = camera->WorldToScreenPoint(label->Anchor(), screenSize);
+        if (!(projected.z > camera->NearClip())) {
+            label->SetShown(0.0f);
+            continue;
+        }
+        const Vector2 at = Vector2(projected) + label->ScreenOffset() * scale;
+        const LabelShape shape = Measure(*label, at, scale);
+        if (shape.empty) {
+            label->SetShown(0.0f);
+            continue;
+        }
+        _labels.push_back(label);
+        _candidates.push_back({at, projected.z, {shape.extentMin, shape.extentMax}, 0.0f});
+    }
+    for (std::size_t i = 0; i < _labels.size(); ++i) {
+        _candidates[i].priority = LabelLayout::Priority(
+            _labels[i]->GetImportance(), _labels[i]->Emphasised(),
+            _labels[i]->Subject().GetTransform().Position(), focus ? &*focus : nullptr);
+    }
+    _solver.Solve(_candidates, _panels, screenSize);
+
+    _order.clear();
+    for (std::size_t i = 0; i < _labels.size(); ++i) {
+        if (_solver.Placements()[i].drawn)
+            _order.push_back({Vector3(_candidates[i].anchor, _candidates[i].depth), i});
+        else
+            _labels[i]->SetShown(0.0f);
     }
     std::sort(_order.begin(), _order.end(),
               [](const LabelOrder& a, const LabelOrder& b) { return a.at.z > b.at.z; });
-
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    const float scale = screenSize.y / kLabelReferenceHeight;
     for (const LabelOrder& entry : _order) {
-        const WorldLabel& label = *labels[entry.index];
-        const Vector3 at = entry.at + Vector3(label.ScreenOffset() * scale, 0.0f);
-        float fontSize = label.FontSize() * scale;
-        float gauge =
-            label.GetGauge() == WorldLabel::Gauge::None ? 0.0f : label.GaugeSize() * scale;
-        bool hasIcon = !label.Icon().empty();
-        float icon = hasIcon ? fontSize * 1.05f : 0.0f;
-        ImVec2 textSize =
-            label.GetText().empty()
-                ? ImVec2(0, 0)
-                : _fonts.Bold()->CalcTextSizeA(fontSize, 1e9f, 0.0f, label.GetText().c_str());
-        if (gauge == 0.0f && !hasIcon && textSize.x == 0.0f)
-            continue;
-        float gap = fontSize * 0.25f;
-        float gaugeWidth = label.GetGauge() == WorldLabel::Gauge::Bar ? gauge * 2.4f : gauge;
-        float width = gaugeWidth + icon + textSize.x;
-        int parts = (gauge > 0.0f) + hasIcon + (textSize.x > 0.0f);
-        width += gap * static_cast<float>(std::max(parts - 1, 0));
-        float height = std::max({gauge, icon, textSize.y});
-        float pad = fontSize * 0.3f;
-        ImVec2 min(at.x - width * 0.5f, at.y - height * 0.5f);
+        WorldLabel& label = *_labels[entry.index];
+        const LabelLayout::Placement& placement = _solver.Placements()[entry.index];
+        label.SetShown(std::min(1.0f, label.Shown() + deltaSeconds / kFadeInSeconds));
+        const Vector2 at = _candidates[entry.index].anchor + placement.shift;
+        DrawLabel(list, label, Measure(label, at, scale * placement.scale), label.Shown());
+    }
+}
 
-        if (label.Background().w > 0.0f && (textSize.x > 0.0f || hasIcon)) {
-            ImVec2 boxMin(min.x - pad, min.y - pad * 0.6f);
-            ImVec2 boxMax(min.x + width + pad, min.y + height + pad * 0.6f);
-            if (label.Bubble()) {
-                // Lifted by its tail so the tip, not the middle, sits on the anchor.
-                float tail = (boxMax.y - boxMin.y) * 0.35f;
-                float lift = (boxMax.y - boxMin.y) * 0.5f + tail;
-                boxMin.y -= lift;
-                boxMax.y -= lift;
-                min.y -= lift;
-                DrawBubble(list, boxMin, boxMax, tail, ToU32(label.Background()));
-            } else {
-                list.AddRectFilled(boxMin, boxMax, ToU32(label.Background()),
-                                   (height + pad) * 0.5f);
-            }
-        }
-        float x = min.x;
-        if (gauge > 0.0f) {
-            if (label.GetGauge() == WorldLabel::Gauge::Radial) {
-                ImVec2 centre(x + gauge * 0.5f, min.y + height * 0.5f);
-                float rim = label.RimColor().w > 0.0f ? std::max(2.0f, gauge * 0.09f) : 0.0f;
-                if (rim > 0.0f)
-                    list.AddCircleFilled(centre, gauge * 0.5f + rim, ToU32(label.RimColor()), 40);
-                list.AddCircleFilled(centre, gauge * 0.5f, ToU32(label.FillBackColor()), 40);
-                UIPictures::Pie(list, centre, gauge * 0.5f - std::max(1.5f, gauge * 0.06f),
-                                label.FillAmount(), ToU32(label.GaugeColor()), true);
-            } else {
-                ImVec2 barMin(x, min.y + height * 0.5f - gauge * 0.22f);
-                ImVec2 barMax(x + gaugeWidth, min.y + height * 0.5f + gauge * 0.22f);
-                float r = (barMax.y - barMin.y) * 0.5f;
-                list.AddRectFilled(barMin, barMax, ToU32(label.FillBackColor()), r);
-                if (label.FillAmount() > 0.0f) {
-                    ImVec2 fillMax(barMin.x + (barMax.x - barMin.x) * label.FillAmount(), barMax.y);
-                    list.AddRectFilled(barMin,
-                                       ImVec2(std::max(fillMax.x, barMin.x + 2.0f * r), fillMax.y),
-                                       ToU32(label.GaugeColor()), r);
-                }
-            }
-            x += gaugeWidth + gap;
-        }
-        if (hasIcon) {
-            ImVec2 iconMin(x, min.y + (height - icon) * 0.5f);
-            if (!UIPictures::Draw(list, label.Icon(), iconMin,
-                                  ImVec2(iconMin.x + icon, iconMin.y + icon),
-                                  ToU32(label.IconColor()))) {
-                WarnPicture(label.Icon());
-            }
-            x += icon + gap;
-        }
-        if (textSize.x > 0.0f) {
-            DrawText(list, _fonts.Bold(), fontSize, ImVec2(x, min.y + (height - textSize.y) * 0.5f),
-                     ToU32(label.TextColor()), label.GetText(), label.Background().w <= 0.0f);
+std::vector<LabelLayout::Report> UIDrawer::LastLabels() const {
+    std::vector<LabelLayout::Report> out;
+    for (std::size_t i = 0; i < _labels.size(); ++i) {
+        const LabelLayout::Placement& p = _solver.Placements()[i];
+        out.push_back({_labels[i]->GetGameObject().Path(), _labels[i]->GetText(),
+                       p.drawn ? p.box : _candidates[i].box, p.drawn, p.scale,
+                       _candidates[i].priority});
+    }
+    return out;
+}
+
+void UIDrawer::DrawHints(const WorldHints& hints, const Camera* camera, const Vector2& screenSize) {
+    if (!camera || hints.Hints().empty())
+        return;
+    constexpr float kRefusalFont = 24.0f;
+    constexpr float kGainFont = 28.0f;
+    constexpr float kGainRise = 70.0f;     // pixels at a 720-pixel short side, over its life
+    constexpr float kRefusalLift = 30.0f;  // above its point, so the thing's own tag shows
+    constexpr float kFadeShare = 0.3f;     // of its life spent fading out
+    constexpr float kPopSeconds = 0.12f;
+    const float scale = LabelScale(screenSize);
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    for (const WorldHints::Hint& hint : hints.Hints()) {
+        const Vector3 at = camera->WorldToScreenPoint(hint.at, screenSize);
+        if (!(at.z > camera->NearClip()))
+            continue;
+        const float life =
+            hint.lifetime > 0.0f ? std::clamp(hint.age / hint.lifetime, 0.0f, 1.0f) : 1.0f;
+        const float alpha = std::clamp((1.0f - life) / kFadeShare, 0.0f, 1.0f);
+        const bool refusal = hint.kind == WorldHints::Kind::Refusal;
+        // A refusal pops in a little large; a gain rises as it fades.
+        const float pop =
+            refusal ? 1.0f + 0.25f * std::max(0.0f, 1.0f - hint.age / kPopSeconds) : 1.0f;
+        const float size = (refusal ? kRefusalFont : kGainFont) * scale * pop;
+        const ImVec2 textSize = _fonts.Bold()->CalcTextSizeA(size, 1e9f, 0.0f, hint.text.c_str());
+        const float y = refusal ? at.y - kRefusalLift * scale : at.y - kGainRise * scale * life;
+        const ImVec2 min(at.x - textSize.x * 0.5f, y - textSize.y * 0.5f);
+        if (refusal) {
+            const float pad = size * 0.35f;
+            list.AddRectFilled(ImVec2(min.x - pad, min.y - pad * 0.5f),
+                               ImVec2(min.x + textSize.x + pad, min.y + textSize.y + pad * 0.5f),
+                               ToU32(Color(0.75f, 0.16f, 0.12f, 0.92f * alpha)),
+                               (textSize.y + pad) * 0.5f);
+            DrawText(list, _fonts.Bold(), size, min, ToU32(Color(1.0f, 1.0f, 1.0f, alpha)),
+                     hint.text, false);
+        } else {
+            DrawText(list, _fonts.Bold(), size, min, ToU32(Color(1.0f, 0.86f, 0.3f, alpha)),
+                     hint.text, true);
         }
     }
 }

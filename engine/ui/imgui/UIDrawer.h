@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "engine/core/Math.h"
+#include "engine/ui/LabelLayout.h"
 
 namespace Velmor {
 
@@ -16,6 +17,8 @@ class ImGuiLayer;
 class Scene;
 class TouchJoystick;
 class UILayout;
+class WorldHints;
+class WorldLabel;
 
 // Draws the game's UI with ImGui's draw lists: world labels over the scene,
 // then the canvases' images and texts, then the on-screen stick. Call between
@@ -24,8 +27,20 @@ class UIDrawer {
 public:
     explicit UIDrawer(const ImGuiLayer& fonts) : _fonts(fonts) {}
 
-    // Labels of `scene` seen through `camera` (none: nothing is drawn), far ones first.
-    void DrawWorldLabels(const Scene& scene, const Camera* camera, const Vector2& screenSize);
+    // Labels of `scene` seen through `camera` (none: nothing is drawn), laid
+    // out together (LabelLayout) clear of the drawn elements of `hud`, far
+    // ones first. `deltaSeconds` (real time) fades labels in.
+    void DrawWorldLabels(const Scene& scene, const Camera* camera, const UILayout& hud,
+                         const Vector2& screenSize, float deltaSeconds);
+    // Pixels per label unit: labels are authored for a 720-pixel short side.
+    static float LabelScale(const Vector2& screenSize);
+
+    // The labels of the last DrawWorldLabels with where they went (valid
+    // until the scene changes), and the HUD rects they kept clear of.
+    std::vector<LabelLayout::Report> LastLabels() const;
+    const std::vector<UIRect::Rect>& LastPanels() const { return _panels; }
+    // Refusals held over their thing, gains rising from theirs (below the HUD).
+    void DrawHints(const WorldHints& hints, const Camera* camera, const Vector2& screenSize);
     void DrawCanvases(const UILayout& layout, const Button* held);
     void DrawStick(const TouchJoystick& stick);
 
@@ -41,10 +56,24 @@ private:
         Vector3 at;  // screen pixels; z is the depth
         std::size_t index;
     };
+    // One label's geometry at one size, hung at a screen point.
+    struct LabelShape {
+        float fontSize = 0, gauge = 0, gaugeWidth = 0, icon = 0, gap = 0, width = 0, height = 0;
+        float tail = 0;
+        bool hasIcon = false, background = false, empty = true;
+        ImVec2 textSize{0, 0}, min{0, 0}, boxMin{0, 0}, boxMax{0, 0};
+        Vector2 extentMin{0.0f}, extentMax{0.0f};  // all it draws
+    };
+    LabelShape Measure(const WorldLabel& label, const Vector2& at, float scale) const;
+    void DrawLabel(ImDrawList& list, const WorldLabel& label, const LabelShape& shape, float alpha);
     void WarnPicture(const std::string& picture);
 
     const ImGuiLayer& _fonts;
     std::vector<LabelOrder> _order;
+    std::vector<WorldLabel*> _labels;
+    std::vector<LabelLayout::Candidate> _candidates;
+    std::vector<UIRect::Rect> _panels;
+    LabelLayout _solver;
     std::set<std::string> _warned;
 };
 

@@ -74,6 +74,12 @@ TEST(UICanvasTest, ScalesWithTheScreenByTheChosenSide) {
     EXPECT_FLOAT_EQ(canvas.ScaleFor({2560, 1440}), 2.0f);
     EXPECT_FLOAT_EQ(canvas.ScaleFor({1280, 1440}), 2.0f) << "matches the height by default";
     EXPECT_FLOAT_EQ(canvas.ScaleFor({0, 0}), 1.0f) << "no screen, no scaling";
+    EXPECT_FLOAT_EQ(canvas.ScaleFor({720, 1280}), 1.0f / 0.5625f) << "a portrait screen by height";
+
+    canvas.SetMatchShortSide(true);
+    EXPECT_FLOAT_EQ(canvas.ScaleFor({720, 1280}), 1.0f) << "portrait reads as landscape";
+    EXPECT_FLOAT_EQ(canvas.ScaleFor({1080, 2400}), 1.5f);
+    EXPECT_FLOAT_EQ(canvas.ScaleFor({1920, 1080}), 1.5f);
 }
 
 class UILayoutTest : public Testing::CoreTest {
