@@ -48,8 +48,9 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-// The busy hotel of the README's screenshots, drawn at one screen shape; the
-// check reads where the window put the world labels, not the pixels.
+// The busy hotel of the README's screenshots (eight rooms, the kitchen, the
+// restroom, all three workers at work, the queue full), drawn at one screen
+// shape; the check reads where the window put the world labels, not the pixels.
 class LabelLayoutRenderTest : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
@@ -61,7 +62,7 @@ protected:
         ProcessResult store = RunProcess(
             {"python3",
              (std::filesystem::path(BELLHOP_SOURCE_DIR) / "scripts" / "busy-hotel-store").string(),
-             data.string(), "7"});
+             data.string(), "7", "--workers"});
         ASSERT_EQ(store.status, 0) << store.err;
         std::vector<std::string> argv;
         if (!hasDisplay)
@@ -70,7 +71,7 @@ protected:
         for (const std::string& a :
              {std::string(BELLHOP_BINARY), std::string("--data-dir"), data.string(),
               std::string("--screenshot"), (folder / "shot.png").string(), std::string("--frames"),
-              std::string("400"), std::string("--size"),
+              std::string("700"), std::string("--size"),
               std::to_string(shape.width) + "x" + std::to_string(shape.height),
               std::string("--dump-layout"), (folder / "layout.json").string()}) {
             argv.push_back(a);
