@@ -41,9 +41,9 @@ std::filesystem::path PathValue(const std::string& option, const std::string& te
     return std::filesystem::path(text);
 }
 
-// A file the run writes (the screenshot, the report) goes exactly where the
-// player says: into a folder that exists, under a file name. The game creates
-// no folders for it.
+// A file the run writes (the screenshot, the report, the recording) goes
+// exactly where the player says: into a folder that exists, under a file
+// name. The game creates no folders for it.
 std::filesystem::path FileToWrite(const std::string& option, const std::string& text,
                                   const char* meaning, const char* example) {
     std::filesystem::path file = PathValue(option, text, meaning);
@@ -142,6 +142,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     std::string until;
     std::string maxGameSeconds;
     std::string report;
+    std::string record;
+    std::string replay;
     app.add_option("--data-dir", dataDir,
                    "Keep everything the game writes under DIR (created when missing)")
         ->type_name("DIR");
@@ -178,6 +180,13 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         "--stats", stats,
         "Print the mean and 99th-percentile CPU time and the draw calls per frame at exit");
 
+    app.add_option("--record", record,
+                   "Write the session's input (stick, keys, frame times) to FILE, to replay it")
+        ->type_name("FILE");
+    app.add_option("--replay", replay,
+                   "With --headless, play FILE (written by --record) again: its seed and input, "
+                   "into a fresh data folder")
+        ->type_name("FILE");
     app.add_flag("--bot", bot,
                  "The autopilot plays: headless to a goal, or in a window until you touch a "
                  "key, the mouse or a stick");
@@ -286,6 +295,23 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             options.Seed = static_cast<std::uint32_t>(
                 ParseWholeNumber("--seed", seed, 0, UINT32_MAX, "a whole number"));
         }
+        if (app.count("--record") > 0)
+            options.Record =
+                FileToWrite("--record", record, "a replay file to write", "run.replay");
+        if (app.count("--replay") > 0) {
+            options.Replay = PathValue("--replay", replay, "a replay file");
+            if (!headless)
+                throw BadValue("--replay plays a replay headless; add --headless");
+            if (options.Record)
+                throw BadValue("--replay and --record do not go together");
+            if (bot)
+                throw BadValue("--replay plays the recorded input; leave out --bot");
+            if (options.Seed || options.SceneFile || dev) {
+                throw BadValue(
+                    "--replay takes the seed, the scene and --dev from the replay file; leave out "
+                    "--seed, --scene and --dev");
+            }
+        }
     } catch (const BadValue& e) {
         return UsageError(e.what());
     }
@@ -297,17 +323,18 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     options.Stats = stats;
     options.Bot = bot;
 
-    const bool runOptionsBesidesContent = headless || options.Frames || options.Seed ||
-                                          options.SceneFile || options.Screenshot || options.Size ||
-                                          options.Stats || options.Bot || options.Until ||
-                                          options.MaxGameSeconds || options.Report;
+    const bool runOptionsBesidesContent =
+        headless || options.Frames || options.Seed || options.SceneFile || options.Screenshot ||
+        options.Size || options.Stats || options.Bot || options.Until || options.MaxGameSeconds ||
+        options.Report || options.Record || options.Replay;
     const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {
             return UsageError(
                 "--headless, --frames, --seed, --scene, --content, --screenshot, --size, --stats, "
-                "--bot, --until, --max-game-seconds, --report and --print-paths do not go with "
-                "`save`");
+                "--bot, --until, --max-game-seconds, --report, --record, --replay and "
+                "--print-paths "
+                "do not go with `save`");
         }
         options.Command = show->parsed() ? AppCommand::SaveShow : AppCommand::SaveReset;
     } else if (printPaths) {
@@ -316,7 +343,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             return UsageError(
                 "--print-paths prints the folders and exits; leave out --headless, --frames, "
                 "--seed, --scene, --screenshot, --size, --stats, --bot, --until, "
-                "--max-game-seconds and --report");
+                "--max-game-seconds, --report, --record and --replay");
         }
         options.Command = AppCommand::PrintPaths;
     }

@@ -62,6 +62,13 @@ struct AppOptions {
     static constexpr std::int64_t kMaxGameSeconds = 10'000'000;
     // Headless: write the run's report (JSON) here at the end.
     std::optional<std::filesystem::path> Report;
+    // --record FILE: write the session's input, frame by frame, to a replay file
+    // (Velmor::InputRecording), window or headless.
+    std::optional<std::filesystem::path> Record;
+    // --replay FILE (headless only): play a replay file's input back; its seed,
+    // scene and developer mode replace the command line's, and --frames, when
+    // given, plays only the first N frames.
+    std::optional<std::filesystem::path> Replay;
     bool Json = false;
     bool Yes = false;
     // Filled by main once the folders are chosen (from DataDir or the environment).

@@ -1,20 +1,96 @@
 #include "app/GameHost.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/ContentSearch.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/PrintableText.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/FileAnalyticsSink.h"
+#include "engine/platform/InputRecorder.h"
+#include "engine/platform/InputReplayer.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SafeFiles.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "engine/ui/WorldHints.h"
 #include "framework/Bootstrap.h"
 #include "services/Init.h"
 
 namespace Bellhop {
+namespace {
+
+// Read and checked whole before anything runs, so a bad file stops nothing
+// half-way.
+Velmor::InputRecording ReadReplay(const std::filesystem::path& file,
+                                  std::optional<std::int64_t> frames) {
+    const std::string label = Velmor::PrintableText(file.string());
+    std::optional<std::string> text;
+    try {
+        text = Velmor::ReadFileNoFollow(file);
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw ReplayError("cannot read the replay: " + Velmor::DescribeFileError(e));
+    }
+    if (!text)
+        throw ReplayError("the replay " + label + " does not exist");
+    Velmor::ParsedInputRecording parsed;
+    try {
+        parsed = Velmor::ParseInputRecording(*text, label, BELLHOP_VERSION);
+    } catch (const Velmor::InputRecordingError& e) {
+        throw ReplayError(e.what());
+    }
+    const std::size_t whole = parsed.recording.frames.size();
+    if (!parsed.cutOff.empty() && (!frames || static_cast<std::size_t>(*frames) > whole)) {
+        throw ReplayError(parsed.cutOff + (whole > 0 ? "; --frames " + std::to_string(whole) +
+                                                           " plays the frames before the cut"
+                                                     : "; it holds no frame to play"));
+    }
+    return std::move(parsed.recording);
+}
+
+// The replay starts from the store its session started from: a fresh data
+// folder gets it; one holding anything else is left alone.
+void StartReplayStore(Velmor::KeyValueStore& store, const Velmor::InputRecording& recording,
+                      const AppOptions& options) {
+    if (Velmor::InputRecording::Snapshot(store) == recording.store)
+        return;
+    if (!store.Keys().empty()) {
+        throw ReplayError("the data folder " +
+                          Velmor::PrintableText(options.Paths.DataFolder.string()) +
+                          " holds other progress than the replay started from; replay into a "
+                          "fresh folder (--data-dir DIR)");
+    }
+    for (const auto& [key, value] : recording.store) {
+        if (value.isString)
+            store.SetString(key, value.stringValue);
+        else
+            store.SetInt(key, value.intValue);
+    }
+    store.Commit(true);
+}
+
+// The recording truncates its file: never one the game itself keeps open.
+void RefuseGameFile(const std::filesystem::path& record, const AppOptions& options) {
+    const Velmor::DataPaths& paths = options.Paths;
+    const std::filesystem::path store = paths.StoreFile();
+    for (const std::filesystem::path& own :
+         {store, std::filesystem::path(store.string() + "-wal"),
+          std::filesystem::path(store.string() + "-shm"), paths.LockFile(), paths.LogFile(),
+          Velmor::FileAnalyticsSink::FileIn(paths.DataFolder)}) {
+        std::error_code error;
+        if (std::filesystem::equivalent(record, own, error)) {
+            throw ReplayError("--record " + Velmor::PrintableText(record.string()) +
+                              " is the game's own " + own.filename().string() +
+                              "; record into another file");
+        }
+    }
+}
+
+}  // namespace
 
 const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
     // Physics first: its fixed step raises trigger events before anything
@@ -28,13 +104,25 @@ const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
 }
 
 GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
+    std::optional<Velmor::InputRecording> replay;
+    if (options.Replay)
+        replay = ReadReplay(*options.Replay, options.Frames);
     Velmor::ContentRoot content = Velmor::ContentRoot::Locate(options.ContentDir, ContentSearch());
     _store = Velmor::SqliteKeyValueStore::Open(options.Paths.StoreFile());
-    _world = std::make_unique<Velmor::World>(*_store, options.Seed.value_or(kDefaultSeed));
+    std::uint32_t seed = options.Seed.value_or(kDefaultSeed);
+    bool developerMode = options.Dev;
+    if (replay) {
+        StartReplayStore(*_store, *replay, options);
+        seed = replay->seed;
+        developerMode = replay->developerMode;
+        if (replay->scene)
+            _sceneFile = *replay->scene;
+    }
+    _world = std::make_unique<Velmor::World>(*_store, seed);
     auto platform = std::make_shared<Velmor::Platform>(_world->GetTime());
     platform->GetAnalytics().SetSink(std::make_unique<Velmor::FileAnalyticsSink>(
         Velmor::FileAnalyticsSink::FileIn(options.Paths.DataFolder)));
-    platform->SetDeveloperMode(options.Dev);
+    platform->SetDeveloperMode(developerMode);
     _world->SetPlatform(std::move(platform));
     for (ModuleInstaller install : ModuleInstallers())
         install(*_world);
@@ -47,9 +135,54 @@ GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
     }
     _world->SetStopOnSceneStartErrors(true);
     _scenes->CheckAll();
+    if (replay) {
+        _replayer = std::make_unique<Velmor::InputReplayer>(std::move(*replay));
+    } else if (options.Record) {
+        Velmor::InputRecording session;
+        session.version = BELLHOP_VERSION;
+        session.seed = seed;
+        session.developerMode = developerMode;
+        if (_sceneFile)
+            session.scene = std::filesystem::absolute(*_sceneFile).string();
+        session.store = Velmor::InputRecording::Snapshot(*_store);
+        RefuseGameFile(*options.Record, options);
+        try {
+            _recorder = std::make_unique<Velmor::InputRecorder>(*options.Record, session);
+        } catch (const std::filesystem::filesystem_error& e) {
+            throw ReplayError("cannot write the replay: " + Velmor::DescribeFileError(e));
+        }
+    }
 }
 
 GameHost::~GameHost() = default;
+
+void GameHost::Frame(float deltaSeconds) {
+    Velmor::Platform& platform = _world->GetPlatform();
+    if (_replayer) {
+        try {
+            deltaSeconds = _replayer->Next(*_world);
+        } catch (const Velmor::InputRecordingError& e) {
+            throw ReplayError(e.what());
+        }
+    } else {
+        // As the World would take it, so that the file holds what ran.
+        deltaSeconds =
+            std::isfinite(deltaSeconds)
+                ? std::clamp(deltaSeconds, 0.0f, Velmor::InputRecording::kMaxFrameSeconds)
+                : 0.0f;
+        if (_recorder)
+            _recorder->Capture(deltaSeconds, platform);
+    }
+    _world->Frame(deltaSeconds);
+}
+
+bool GameHost::ReplayFinished() const {
+    return _replayer && _replayer->Finished();
+}
+
+std::string GameHost::FinishRecording() {
+    return _recorder ? _recorder->Finish() : std::string();
+}
 
 bool GameHost::ProgressUnsaved() const {
     return _store->HasPendingWrites();

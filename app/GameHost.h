@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
 
 namespace Velmor {
+class InputRecorder;
+class InputReplayer;
 class SceneManager;
 class SqliteKeyValueStore;
 class World;
@@ -20,8 +24,12 @@ namespace Bellhop {
 // folder, the World (seeded) with the engine modules and the Platform built
 // here (analytics into the data folder's file), and the SceneManager over the
 // content folder with every content file checked.
-// A mode then loads the first scene and runs frames: World::Frame, its own
-// rendering (window only), World::EndFrame (which commits the store's writes).
+// A mode then loads the first scene and runs frames: Frame (World::Frame with
+// the input recorded or replayed), its own rendering (window only),
+// World::EndFrame (which commits the store's writes).
+// With --record the input of every frame goes to the replay file; with
+// --replay the file's seed, scene, developer mode and starting store replace
+// the command line's and the store's, and its input that of the player.
 class GameHost {
 public:
     // Gives a world one engine service (physics, navigation...).
@@ -33,8 +41,10 @@ public:
     static constexpr std::uint32_t kDefaultSeed = 0;
 
     // `options.Paths` must be filled and created. Throws Velmor::StorageError
-    // when the store cannot be opened and Velmor::ContentError when the content
-    // folder or any file in it is unusable (nothing has run then).
+    // when the store cannot be opened, Velmor::ContentError when the content
+    // folder or any file in it is unusable, ReplayError when the replay file
+    // cannot be played here or the recording cannot be started (nothing has
+    // run then).
     explicit GameHost(const AppOptions& options);
     ~GameHost();
     GameHost(const GameHost&) = delete;
@@ -46,6 +56,15 @@ public:
     bool ProgressUnsaved() const;
     Velmor::SceneManager& Scenes() { return *_scenes; }
 
+    // Runs one frame of `deltaSeconds` real seconds; a replay supplies the
+    // frame time and the input itself (the argument is ignored), a recording
+    // writes the input as the frame begins. Illegal once ReplayFinished.
+    void Frame(float deltaSeconds);
+    // A replay ran out of frames (--frames may end it sooner); false without one.
+    bool ReplayFinished() const;
+    // Ends the recording (its end line). Empty when there is none or it is
+    // whole; else one line saying why the file is incomplete (the run exits 1).
+    std::string FinishRecording();
     // Loads the --scene file when one was given, else the build list's
     // start-up scene. Throws Velmor::ContentError (also when an Awake threw).
     void LoadFirstScene();
@@ -60,6 +79,16 @@ private:
     std::unique_ptr<Velmor::World> _world;
     Velmor::SceneManager* _scenes = nullptr;  // owned by the world
     std::optional<std::filesystem::path> _sceneFile;
+    std::unique_ptr<Velmor::InputRecorder> _recorder;
+    std::unique_ptr<Velmor::InputReplayer> _replayer;
+};
+
+// A replay file that cannot be played here (damaged, cut off, from another
+// version, into a store holding other progress) or a recording that cannot be
+// started; one line that says what to do.
+class ReplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 }  // namespace Bellhop

@@ -39,7 +39,7 @@ std::string Summary(std::int64_t frames, const Velmor::World& world, double wall
 }  // namespace
 
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
-    if (!options.Frames && !options.MaxGameSeconds) {
+    if (!options.Frames && !options.MaxGameSeconds && !options.Replay) {
         err << "bellhop: --headless needs --frames N or --max-game-seconds S, how long to run "
                "(see bellhop --help)\n";
         return kBadData;
@@ -56,28 +56,33 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         const auto start = std::chrono::steady_clock::now();
         std::int64_t frames = 0;
         std::optional<RunGoal::Stop> stop;
-        while (!stop) {
+        while (!stop && !host.ReplayFinished()) {
             if (bot)
                 bot->Tick();
-            world.Frame(kHeadlessFrameSeconds);
+            host.Frame(kHeadlessFrameSeconds);
             world.EndFrame();
             host.CheckSceneStarted();
             ++frames;
             stop = goal.AfterFrame();
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        const std::string recording = host.FinishRecording();
         out << Summary(frames, world, wall.count()) << '\n';
         if (options.DumpState)
             out << StateDump(world) << '\n';
         out.flush();
         const int status =
             goal.Finish(stop, frames, wall.count(), bot ? bot->Doing() : std::string(), err);
+        if (!recording.empty())
+            err << "bellhop: " << recording << '\n';
         if (status != 0)
             return status;
-        return host.ProgressUnsaved() ? kFailed : 0;
+        return host.ProgressUnsaved() || !recording.empty() ? kFailed : 0;
     } catch (const Velmor::ContentError& e) {
         ReportStartupError(options, e.what(), err);
     } catch (const Velmor::StorageError& e) {
+        ReportStartupError(options, e.what(), err);
+    } catch (const ReplayError& e) {
         ReportStartupError(options, e.what(), err);
     }
     return kBadData;

@@ -12,7 +12,11 @@ namespace Bellhop {
 //   frames=N game_seconds=G wall_seconds=W fixed_update_us=... commit_us=...
 // with the mean wall-clock cost per frame of each step of the frame. With
 // --dump-state a JSON document of the game state follows (see StateDump.h).
-// Returns 0, or 2 with one line on `err` for bad usage or bad content.
+// With --replay FILE it runs the file's frames (or the first --frames of them)
+// with their frame times and input; with --record FILE it writes its own.
+// Returns 0, 1 when progress or the recording could not be written (one line
+// on `err`), or 2 with one line on `err` for bad usage, bad content or a
+// replay that cannot be played.
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err);
 
 inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;

@@ -181,7 +181,7 @@ int RunWindow(const AppOptions& options) {
             if (running && bot)
                 bot->Tick();
             if (running)
-                world.Frame(delta);
+                host.Frame(delta);
             if (window.Minimised() && !options.Screenshot) {
                 // Nothing shows and the swap may not wait for the display: do not spin.
                 if (running)
@@ -208,6 +208,10 @@ int RunWindow(const AppOptions& options) {
         host.CheckSceneStarted();
         if (options.Stats)
             PrintStats(std::move(records), window.RendererName(), std::cout);
+        if (const std::string recording = host.FinishRecording(); !recording.empty()) {
+            std::cerr << "bellhop: " << recording << '\n';
+            return kFailed;
+        }
         return host.ProgressUnsaved() ? kFailed : 0;
     } catch (const Velmor::ContentError& e) {
         ReportStartupError(options, e.what(), std::cerr);
@@ -216,6 +220,9 @@ int RunWindow(const AppOptions& options) {
         ReportStartupError(options, e.what(), std::cerr);
         return kBadData;
     } catch (const Velmor::StorageError& e) {
+        ReportStartupError(options, e.what(), std::cerr);
+        return kBadData;
+    } catch (const ReplayError& e) {
         ReportStartupError(options, e.what(), std::cerr);
         return kBadData;
     } catch (const Velmor::WindowError& e) {

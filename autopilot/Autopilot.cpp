@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 
+#include "autopilot/HotelView.h"
 #include "cleaning/TrashComponent.h"
 #include "economy/LivingRoom.h"
 #include "economy/MoneyStackComponent.h"
@@ -20,7 +20,6 @@
 #include "engine/storage/KeyValueStore.h"
 #include "framework/GameData.h"
 #include "framework/GameSession.h"
-#include "framework/PlayerData.h"
 #include "framework/StoreKeys.h"
 #include "guests/GuestComponent.h"
 #include "guests/KitchenRoomComponent.h"
@@ -28,8 +27,6 @@
 #include "guests/StoreroomComponent.h"
 #include "player/PlayerComponent.h"
 #include "player/PlayerMovementSystem.h"
-#include "player/StackContainer.h"
-#include "ui/TutorialSystem.h"
 #include "workers/IWorker.h"
 
 namespace Bellhop {
@@ -58,26 +55,6 @@ Velmor::Vector3 TriggerMiddle(const Velmor::GameObject& object) {
             return t.TransformPoint(collider->Center());
     }
     return t.Position();
-}
-
-// The room a trash piece lies in: the LivingRoom among its parents.
-LivingRoom* RoomOf(const Velmor::GameObject& object) {
-    for (const Velmor::Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
-        if (auto* room = t->GetGameObject().GetComponent<LivingRoom>())
-            return room;
-    }
-    return nullptr;
-}
-
-bool Locked(const LivingRoom& room) {
-    const Velmor::GameObject* lock = room.Lock();
-    return lock && lock->ActiveInHierarchy();
-}
-
-// A guest the avatar can pick up: standing in the queue or dropped, not in a
-// room, not on the way out, not carried by anyone.
-bool Collectable(const GuestComponent& guest) {
-    return !guest.IsInactive() && !guest.IsCollected() && !guest.CollectedByHost();
 }
 
 }  // namespace
@@ -179,11 +156,9 @@ void Autopilot::Decide(PlayerComponent& avatar) {
 }
 
 Autopilot::Errand Autopilot::Choose(PlayerComponent& avatar) {
-    Velmor::Scene& scene = _world.GetScene();
-    const Quorvel::GameSession& session = *Quorvel::GameSession::TryCurrent();
-    const Quorvel::GameData* game = session.GameData().get();
-    const Quorvel::PlayerData* record = session.PlayerData().get();
+    const HotelView view = HotelView::Read(_world, avatar);
     const Velmor::Vector3 at = avatar.GetTransform().Position();
+    const double now = _world.GetTime().GameTime();
 
     auto errand = [](Kind kind, Velmor::GameObject* target, const Velmor::Vector3& goal,
                      float reach, bool stepOut, std::string label) {
@@ -199,38 +174,12 @@ Autopilot::Errand Autopilot::Choose(PlayerComponent& avatar) {
     auto zone = [&](Kind kind, Velmor::GameObject& target, bool stepOut, const std::string& what) {
         return errand(kind, &target, TriggerMiddle(target), kZoneReach, stepOut, what);
     };
-
-    // What the scene shows: the rooms and their trash, the carried guests,
-    // the cleaner in hand, the dish, the money.
-    std::map<LivingRoom*, std::vector<TrashComponent*>> trash;
-    for (TrashComponent* piece : scene.FindAll<TrashComponent>()) {
-        if (piece->IsInactive())
-            continue;
-        if (LivingRoom* room = RoomOf(piece->GetGameObject()))
-            trash[room].push_back(piece);
-    }
-    std::vector<LivingRoom*> freeRooms;
-    std::vector<LivingRoom*> forSale;
-    for (LivingRoom* room : scene.FindAll<LivingRoom>()) {
-        if (Locked(*room))
-            forSale.push_back(room);
-        else if (!room->GetRoomState() && !trash.contains(room))
-            freeRooms.push_back(room);
-    }
-    int carried = 0;
-    for (const auto& guest : game->Guests)
-        carried += guest ? 1 : 0;
-    const bool cleaning = game->IsCleaning;
-    StackContainer* stack = avatar.StackContainer();
-    const bool stackFull = stack && stack->IsMaximum();
-    const PlayerWalletComponent* wallet = scene.Find<PlayerWalletComponent>();
-    const int money = wallet ? wallet->GetCurrentMoney() : 0;
-
-    auto nearest = [&](auto& items, auto position) {
-        using Item = std::remove_reference_t<decltype(*items.begin())>;
+    // The nearest item not dropped for now; the first of equals in the scene's order.
+    auto nearest = [&](const auto& items, auto position) {
+        using Item = std::remove_cvref_t<decltype(*items.begin())>;
         Item best{};
         float bestDistance = std::numeric_limits<float>::infinity();
-        for (auto& item : items) {
+        for (const Item& item : items) {
             const float d = FlatDistance(at, position(item));
             if (d < bestDistance && !Dropped(&item->GetGameObject())) {
                 best = item;
@@ -239,23 +188,22 @@ Autopilot::Errand Autopilot::Choose(PlayerComponent& avatar) {
         }
         return best;
     };
-    auto roomMiddle = [](LivingRoom* room) { return TriggerMiddle(room->GetGameObject()); };
+    auto positionOf = [](const auto* item) { return item->GetTransform().Position(); };
+    auto roomMiddle = [](const LivingRoom* room) { return TriggerMiddle(room->GetGameObject()); };
 
-    auto vacuum = [&](LivingRoom& room) {
+    auto vacuum = [&](const HotelView::TrashedRoom& trashed) {
         // The nearest piece left; a piece walked onto but not taken is left
         // for a while, so the sweep tries the others and comes back.
-        std::vector<TrashComponent*>& pieces = trash[&room];
-        TrashComponent* piece =
-            nearest(pieces, [](TrashComponent* p) { return p->GetTransform().Position(); });
+        TrashComponent* piece = nearest(trashed.pieces, positionOf);
         if (!piece)
-            piece = pieces.front();
+            piece = trashed.pieces.front();
         return errand(Kind::Vacuum, &piece->GetGameObject(), piece->GetTransform().Position(),
-                      kTouchReach, false, "vacuum " + room.ID());
+                      kTouchReach, false, "vacuum " + trashed.room->ID());
     };
     auto storeroom = [&] {
-        if (StoreroomComponent* s = scene.Find<StoreroomComponent>()) {
-            return zone(Kind::Storeroom, s->GetGameObject(), true,
-                        cleaning ? "put the cleaner back" : "fetch the cleaner");
+        if (view.storeroom) {
+            return zone(Kind::Storeroom, view.storeroom->GetGameObject(), true,
+                        view.cleaning ? "put the cleaner back" : "fetch the cleaner");
         }
         return errand(Kind::Wait, nullptr, kHallMiddle, kZoneReach, false, "look for the cleaner");
     };
@@ -268,145 +216,80 @@ Autopilot::Errand Autopilot::Choose(PlayerComponent& avatar) {
                       "collect a guest");
     };
 
-    // The ingot pile, while it lies where it was authored.
-    if (MoneyStackComponent* pile = scene.Find<MoneyStackComponent>()) {
-        const Velmor::Transform& pileT = pile->GetTransform();
-        for (const auto& ingot : pile->MoneyPacks()) {
-            if (ingot && ingot->GetTransform().Parent() == &pileT && ingot->ActiveInHierarchy())
-                return zone(Kind::Pile, pile->GetGameObject(), true, "take the ingots");
-        }
-    }
+    if (view.pile)
+        return zone(Kind::Pile, view.pile->GetGameObject(), true, "take the ingots");
 
     // The tutorial pointer, while it shows something.
-    if (TutorialSystem* tutorial = scene.Find<TutorialSystem>()) {
-        Velmor::GameObject* target = tutorial->CurrentTarget();
-        Velmor::GameObject* pointer = tutorial->Pointer();
-        if (target && pointer &&
-            pointer->GetTransform().Position() != TutorialSystem::kParkingPosition) {
-            if (target->GetComponent<StoreroomComponent>())
-                return storeroom();
-            if (auto* guest = target->GetComponent<GuestComponent>())
-                return collect(*guest);
-            if (auto* room = target->GetComponent<LivingRoom>();
-                room && cleaning && trash.contains(room)) {
-                return vacuum(*room);
-            }
-            return zone(Kind::Pointer, *target, false, "follow the pointer to " + target->Name());
+    if (Velmor::GameObject* target = view.pointerTarget) {
+        if (target->GetComponent<StoreroomComponent>())
+            return storeroom();
+        if (auto* guest = target->GetComponent<GuestComponent>())
+            return collect(*guest);
+        if (const auto* trashed = view.TrashIn(target->GetComponent<LivingRoom>());
+            trashed && view.cleaning) {
+            return vacuum(*trashed);
         }
+        return zone(Kind::Pointer, *target, false, "follow the pointer to " + target->Name());
     }
 
-    if (cleaning) {
-        std::vector<LivingRoom*> trashed;
-        for (auto& [room, pieces] : trash)
-            trashed.push_back(room);
+    if (view.cleaning) {
         // Finish the room begun before another.
         if (_errand.kind == Kind::Vacuum && _errand.target) {
-            if (LivingRoom* current = RoomOf(*_errand.target); current && trash.contains(current))
-                return vacuum(*current);
+            for (const HotelView::TrashedRoom& trashed : view.trashed) {
+                for (const TrashComponent* piece : trashed.pieces) {
+                    if (&piece->GetGameObject() == _errand.target.Get())
+                        return vacuum(trashed);
+                }
+            }
         }
-        if (LivingRoom* room = nearest(trashed, roomMiddle))
-            return vacuum(*room);
+        std::vector<LivingRoom*> rooms;
+        for (const HotelView::TrashedRoom& trashed : view.trashed)
+            rooms.push_back(trashed.room);
+        if (const LivingRoom* room = nearest(rooms, roomMiddle))
+            return vacuum(*view.TrashIn(room));
         return storeroom();
     }
 
     // Something to buy: the cheapest room, kitchen or restroom the wallet
     // pays for now, else a worker whose remaining price it covers.
+    const PlayerWalletComponent* wallet = view.wallet;
     std::optional<Errand> buy;
     int cheapest = std::numeric_limits<int>::max();
-    for (LivingRoom* room : forSale) {
-        if (room->Price() < cheapest && wallet && wallet->CanPurchase(room->Price()) &&
-            !Dropped(&room->GetGameObject())) {
-            cheapest = room->Price();
-            buy = zone(Kind::Buy, room->GetGameObject(), true, "buy " + room->ID());
+    auto offer = [&](Velmor::GameObject& zoneObject, int price, const std::string& what) {
+        if (price < cheapest && wallet && wallet->CanPurchase(price) && !Dropped(&zoneObject)) {
+            cheapest = price;
+            buy = zone(Kind::Buy, zoneObject, true, "buy " + what);
         }
-    }
-    if (KitchenRoomComponent* kitchen = scene.Find<KitchenRoomComponent>();
-        kitchen && !record->KitchenUnlocked && kitchen->Price() < cheapest && wallet &&
-        wallet->CanPurchase(kitchen->Price())) {
-        cheapest = kitchen->Price();
-        buy = zone(Kind::Buy, kitchen->GetGameObject(), true, "buy the kitchen");
-    }
-    if (RestroomComponent* restroom = scene.Find<RestroomComponent>();
-        restroom && !record->RestroomUnlocked && restroom->Price() < cheapest && wallet &&
-        wallet->CanPurchase(restroom->Price())) {
-        cheapest = restroom->Price();
-        buy = zone(Kind::Buy, restroom->GetGameObject(), true, "buy the restroom");
-    }
-    const double now = _world.GetTime().GameTime();
-    if (_workersFoundAt < 0.0 || now - _workersFoundAt >= kWorkerLookupSeconds) {
-        _workersFoundAt = now;
-        _workers.clear();
-        for (Velmor::Component* component : scene.AllComponents()) {
-            if (dynamic_cast<IWorker*>(component))
-                _workers.emplace_back(component);
-        }
-    }
-    if (!buy && wallet && wallet->PurchasesOpen()) {
-        for (const Velmor::Ref<Velmor::Component>& ref : _workers) {
-            Velmor::Component* component = ref.Get();
-            auto* worker = dynamic_cast<IWorker*>(component);
-            if (!worker || !component->GetGameObject().ActiveInHierarchy() ||
-                _world.Store().HasKey(worker->GetID())) {
-                continue;
-            }
-            const int left = _world.Store().GetInt(worker->GetID() + Quorvel::kWorkerPriceSuffix,
-                                                   worker->GetPrice());
-            // Once started, stay in the zone while money flows in; a payment
-            // that has stopped (a share the wallet cannot cover) is left.
-            const bool here =
-                _errand.kind == Kind::Hire && _errand.target.Get() == &component->GetGameObject();
-            // The stall clock runs only while standing in the zone.
-            if (here && (left != _hireLeft || _arrivedAt < 0.0)) {
-                _hireLeft = left;
-                _hireProgressAt = now;
-            }
-            const bool paying = here && money > 0 && now - _hireProgressAt < kHireStallSeconds;
-            if (here && !paying && money < left) {
-                _dropped.push_back({_errand.target, now + kDropSeconds});
-                continue;
-            }
-            if (money >= left || paying) {
-                buy =
-                    zone(Kind::Hire, component->GetGameObject(), false, "hire " + worker->GetID());
-                break;
-            }
-        }
-    }
+    };
+    for (LivingRoom* room : view.forSale)
+        offer(room->GetGameObject(), room->Price(), room->ID());
+    if (view.kitchen && !view.kitchenOwned)
+        offer(view.kitchen->GetGameObject(), view.kitchen->Price(), "the kitchen");
+    if (view.restroom && !view.restroomOwned)
+        offer(view.restroom->GetGameObject(), view.restroom->Price(), "the restroom");
+    if (!buy && wallet && wallet->PurchasesOpen())
+        buy = Hire(view.money, now);
 
-    GuestComponent* hungry = nullptr;
-    for (GuestComponent* guest : scene.FindAll<GuestComponent>()) {
-        if (guest->StayAtkitchen() && !guest->WasFeed() && !Dropped(&guest->GetGameObject()) &&
-            (!hungry || FlatDistance(at, guest->GetTransform().Position()) <
-                            FlatDistance(at, hungry->GetTransform().Position()))) {
-            hungry = guest;
-        }
-    }
-    if (avatar.CurrentFood() && hungry) {
+    GuestComponent* hungry = nearest(view.hungry, positionOf);
+    if (view.holdsFood && hungry) {
         return errand(Kind::Feed, &hungry->GetGameObject(), hungry->GetTransform().Position(),
                       kTouchReach, true, "feed a guest");
     }
 
-    std::vector<GuestComponent*> waiting;
-    for (GuestComponent* guest : scene.FindAll<GuestComponent>()) {
-        if (Collectable(*guest) && !Dropped(&guest->GetGameObject()))
-            waiting.push_back(guest);
-    }
-    const int roomsToFill = static_cast<int>(freeRooms.size());
-    const bool canCollect = game->CanCollect && !waiting.empty() && !stackFull;
+    GuestComponent* waiting = nearest(view.waiting, positionOf);
+    const int roomsToFill = static_cast<int>(view.freeRooms.size());
+    const bool canCollect = view.canCollect && waiting && !view.stackFull;
+    const bool trash = !view.trashed.empty();
 
-    if (carried > 0) {
-        if (canCollect && carried < roomsToFill) {
-            GuestComponent* guest =
-                nearest(waiting, [](GuestComponent* g) { return g->GetTransform().Position(); });
-            if (guest)
-                return collect(*guest);
-        }
-        if (LivingRoom* room = nearest(freeRooms, roomMiddle))
+    if (view.carried > 0) {
+        if (canCollect && view.carried < roomsToFill)
+            return collect(*waiting);
+        if (LivingRoom* room = nearest(view.freeRooms, roomMiddle))
             return zone(Kind::Settle, room->GetGameObject(), true,
                         "settle a guest in " + room->ID());
         if (buy)
             return *buy;
-        if (!trash.empty())
+        if (trash)
             return storeroom();
         return errand(Kind::Wait, nullptr, kHallMiddle, kZoneReach, false, "wait for a free room");
     }
@@ -414,23 +297,63 @@ Autopilot::Errand Autopilot::Choose(PlayerComponent& avatar) {
     if (buy)
         return *buy;
     // A hungry guest waits only a few seconds: a ready dish goes first.
-    if (KitchenRoomComponent* kitchen = scene.Find<KitchenRoomComponent>();
-        hungry && kitchen && record->KitchenUnlocked && kitchen->CurrentFood() &&
-        !avatar.CurrentFood()) {
-        return zone(Kind::Dish, kitchen->GetGameObject(), true, "take a dish");
+    if (hungry && view.kitchen && view.kitchenOwned && view.kitchen->CurrentFood() &&
+        !view.holdsFood) {
+        return zone(Kind::Dish, view.kitchen->GetGameObject(), true, "take a dish");
     }
     // Trash waits while there are free rooms and guests to fill them.
-    if (!trash.empty() && (roomsToFill == 0 || trash.size() >= 2 || !canCollect))
+    if (trash && (roomsToFill == 0 || view.trashed.size() >= 2 || !canCollect))
         return storeroom();
-    if (canCollect && roomsToFill > 0) {
-        GuestComponent* guest =
-            nearest(waiting, [](GuestComponent* g) { return g->GetTransform().Position(); });
-        if (guest)
-            return collect(*guest);
-    }
-    if (!trash.empty())
+    if (canCollect && roomsToFill > 0)
+        return collect(*waiting);
+    if (trash)
         return storeroom();
     return errand(Kind::Wait, nullptr, kHallMiddle, kZoneReach, false, "wait");
+}
+
+std::optional<Autopilot::Errand> Autopilot::Hire(int money, double now) {
+    if (_workersFoundAt < 0.0 || now - _workersFoundAt >= kWorkerLookupSeconds) {
+        _workersFoundAt = now;
+        _workers.clear();
+        for (Velmor::Component* component : _world.GetScene().AllComponents()) {
+            if (dynamic_cast<IWorker*>(component))
+                _workers.emplace_back(component);
+        }
+    }
+    for (const Velmor::Ref<Velmor::Component>& ref : _workers) {
+        Velmor::Component* component = ref.Get();
+        auto* worker = dynamic_cast<IWorker*>(component);
+        if (!worker || !component->GetGameObject().ActiveInHierarchy() ||
+            _world.Store().HasKey(worker->GetID())) {
+            continue;
+        }
+        const int left = _world.Store().GetInt(worker->GetID() + Quorvel::kWorkerPriceSuffix,
+                                               worker->GetPrice());
+        // Once started, stay in the zone while money flows in; a payment
+        // that has stopped (a share the wallet cannot cover) is left.
+        const bool here =
+            _errand.kind == Kind::Hire && _errand.target.Get() == &component->GetGameObject();
+        // The stall clock runs only while standing in the zone.
+        if (here && (left != _hireLeft || _arrivedAt < 0.0)) {
+            _hireLeft = left;
+            _hireProgressAt = now;
+        }
+        const bool paying = here && money > 0 && now - _hireProgressAt < kHireStallSeconds;
+        if (here && !paying && money < left) {
+            _dropped.push_back({_errand.target, now + kDropSeconds});
+            continue;
+        }
+        if (money >= left || paying) {
+            Errand e;
+            e.kind = Kind::Hire;
+            e.target = Velmor::Ref<Velmor::GameObject>(&component->GetGameObject());
+            e.goal = TriggerMiddle(component->GetGameObject());
+            e.reach = kZoneReach;
+            e.label = "hire " + worker->GetID();
+            return e;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace Bellhop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ private:
 
     void Decide(PlayerComponent& avatar);
     Errand Choose(PlayerComponent& avatar);
+    // Standing in a worker's buy zone: one whose remaining price `money`
+    // covers, or the one being paid while the money flows.
+    std::optional<Errand> Hire(int money, double now);
     bool Dropped(const Velmor::GameObject* target) const;
     void Steer(const Velmor::Vector3& at, const Velmor::Vector3& toward);
 

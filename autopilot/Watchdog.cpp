@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "economy/LivingRoom.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -29,6 +30,8 @@ std::string GuestState(const GuestComponent& guest) {
     flag(guest.WasFeed(), "fed");
     flag(guest.NeedRest(), "needs rest");
     flag(guest.CollectedByHost(), "with the host");
+    if (const LivingRoom* room = guest.CurrentRoom())
+        state += ", stayed in " + room->ID();
     return state.empty() ? "queued" : state;
 }
 

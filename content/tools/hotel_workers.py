@@ -211,7 +211,7 @@ def waiter_template():
     return worker_template(root, "WaiterComponent", "WaiterWorker", "HIRE WAITER", WAITER_PRICE,
                            dict(_stackContainer=f"{root}/TrayPoint"),
                            dict(floats=["Move", "MoveCatch"], bools=["CarryIdle"]),
-                           [node("TrayPoint", (0.45, 1.92, 0.1))])
+                           [node("TrayPoint", (0.45, 1.94, 0.1))])
 
 
 def cleaner_template():

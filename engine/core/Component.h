@@ -87,6 +87,9 @@ private:
 
     GameObject* _owner = nullptr;
     const TypeInfo* _type = nullptr;
+    // Its concrete type's slot among all seen so far (Scene::IsA), set when
+    // its scene registers it.
+    std::uint32_t _concreteType = 0;
     // Where its Start stands in its scene's creation order (see Scene::RunStarts).
     std::uint64_t _startOrder = 0;
     std::uint8_t _phases = FramePhaseBits::kUnset;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -42,7 +43,15 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return go;
 }
 
+std::uint32_t Scene::ConcreteTypeSlot(const std::type_info& type) {
+    static std::unordered_map<std::type_index, std::uint32_t> slots;
+    const auto [slot, added] =
+        slots.try_emplace(std::type_index(type), static_cast<std::uint32_t>(slots.size()));
+    return slot->second;
+}
+
 void Scene::Register(Component& c) {
+    c._concreteType = ConcreteTypeSlot(typeid(c));
     _components.push_back(&c);
     if (c._phases & FramePhaseBits::kFixedUpdate)
         _fixedUpdates.push_back(&c);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -110,10 +111,10 @@ private:
         for (Component* c : _components) {
             if (c->_destroyed || c->_owner->_destroying)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c)) {
-                if (includeInactive || c->_owner->ActiveInHierarchy())
-                    out.push_back(t);
-            }
+            if (!IsA<T>(*c))
+                continue;
+            if (includeInactive || c->_owner->ActiveInHierarchy())
+                out.push_back(dynamic_cast<T*>(c));
         }
     }
     template <class T>
@@ -121,13 +122,28 @@ private:
         for (Component* c : _components) {
             if (c->_destroyed || c->_owner->_destroying)
                 continue;
-            if (auto* t = dynamic_cast<T*>(c)) {
-                if (includeInactive || c->_owner->ActiveInHierarchy())
-                    return t;
-            }
+            if (IsA<T>(*c) && (includeInactive || c->_owner->ActiveInHierarchy()))
+                return dynamic_cast<T*>(c);
         }
         return nullptr;
     }
+    // Whether `c` is a T. A search asks it of every component, so the answer
+    // is kept per concrete type: one dynamic_cast per type and T, and a
+    // lookup for each component after that (a failing dynamic_cast walks the
+    // type's bases comparing type names).
+    template <class T>
+    static bool IsA(const Component& c) {
+        enum : std::uint8_t { kUnknown, kNo, kYes };
+        static std::vector<std::uint8_t> known;  // by concrete type slot
+        if (c._concreteType >= known.size())
+            known.resize(c._concreteType + 1, kUnknown);
+        std::uint8_t& answer = known[c._concreteType];
+        if (answer == kUnknown)
+            answer = dynamic_cast<const T*>(&c) ? kYes : kNo;
+        return answer == kYes;
+    }
+    // The slot of a concrete component type, the same for the life of the process.
+    static std::uint32_t ConcreteTypeSlot(const std::type_info& type);
     GameObject* FindOwnObject(const std::string& path) const;
     // Hands the root object `root` with its subtree, their components and their
     // pending starts and destroys to `target`, keeping creation order. Only

@@ -92,6 +92,7 @@ public:
     // The host builds the Platform (on GetTime()) and hands it over; the World
     // keeps it until its scenes are freed. Null takes it back.
     void SetPlatform(std::shared_ptr<Platform> platform) { _platform = std::move(platform); }
+    bool HasPlatform() const { return _platform != nullptr; }
     TweenManager& Tweens() { return _tweens; }
     RoutineRunner& Routines() { return _routines; }
 
@@ -148,6 +149,8 @@ public:
     void EndFrame();
     // What each step of Frame and EndFrame has cost so far (wall clock).
     const FrameTimings& Timings() const { return _timings; }
+    // Inside Frame (steps 2 to 6); false between frames, where input is polled.
+    bool InFrame() const { return _inFrame; }
     void ResetTimings() { _timings.Reset(); }
 
     // Errors thrown by component callbacks are caught per call and handed here;

@@ -69,6 +69,17 @@ void HeadlessKeyboard::ReleaseAll() {
         Release(static_cast<Key>(code));
 }
 
+std::vector<HeadlessKeyboard::PendingChange> HeadlessKeyboard::PendingChanges() const {
+    std::vector<PendingChange> changes;
+    const std::uint64_t next = NextFrame();
+    for (int code = 1; code < static_cast<int>(Key::Count); ++code) {
+        const KeyState& k = _keys[code];
+        if (k.downFrame == next || k.upFrame == next)
+            changes.push_back({static_cast<Key>(code), k.held});
+    }
+    return changes;
+}
+
 bool HeadlessKeyboard::GetKeyDown(Key key) const {
     const KeyState* k = Find(key);
     return k && k->downFrame != 0 && k->downFrame == ThisFrame();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/Keyboard.h"
 
@@ -28,6 +29,15 @@ public:
     bool Press(std::string_view keyName);
     bool Release(std::string_view keyName);
     void ReleaseAll();
+
+    // The keys pressed or released since the last frame began, which take
+    // effect in the next one, each with whether it is held now; in key order.
+    // A replay records these and plays them back with Press and Release.
+    struct PendingChange {
+        Key key = Key::None;
+        bool held = false;
+    };
+    std::vector<PendingChange> PendingChanges() const;
 
     bool GetKeyDown(Key key) const override;
     bool GetKeyUp(Key key) const override;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/AnalyticsClient.h"
 #include "engine/platform/Haptics.h"
@@ -54,6 +57,11 @@ public:
     bool DeveloperMode() const { return _developerMode; }
     void SetDeveloperMode(bool on) { _developerMode = on; }
 
+    // Buttons clicked between frames (the player's input, by object path), in
+    // order, for a recording to take (Button::Click notes them).
+    void NoteClick(std::string buttonPath) { _clicks.push_back(std::move(buttonPath)); }
+    std::vector<std::string> TakeClicks() { return std::exchange(_clicks, {}); }
+
 private:
     const Time& _time;
     AnalyticsClient _analytics;
@@ -62,6 +70,7 @@ private:
     std::unique_ptr<SocialSdk> _socialSdk;
     Joystick _joystick;
     bool _developerMode = false;
+    std::vector<std::string> _clicks;
 };
 
 }  // namespace Velmor

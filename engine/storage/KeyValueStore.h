@@ -37,6 +37,7 @@ public:
         bool isString = false;
         int intValue = 0;
         std::string stringValue;
+        bool operator==(const Value&) const = default;
     };
     virtual std::optional<Value> Get(const std::string& key) const = 0;
     // A stored entry that is neither an integer nor text (a number out of range,

@@ -1,5 +1,9 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+
 namespace Velmor {
 
 VELMOR_REGISTER_COMPONENT(Button);
@@ -11,6 +15,8 @@ void Button::Describe(TypeBuilder<Button>& builder) {
 bool Button::Click() {
     if (!_interactable || !IsActiveAndEnabled())
         return false;
+    if (World* world = World::TryCurrent(); world && world->HasPlatform() && !world->InFrame())
+        world->GetPlatform().NoteClick(GetGameObject().Path());
     _onClick.Dispatch();
     return true;
 }

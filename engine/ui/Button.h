@@ -10,7 +10,8 @@ namespace Velmor {
 // the same object its look (darkened while pressed). The UI layer calls Click
 // when a press is released over it; listeners run synchronously on the main
 // thread. A button that is not interactable, or not active and enabled,
-// ignores clicks.
+// ignores clicks. A click between frames is input: it is noted in the world's
+// Platform (NoteClick) for a recording.
 class Button final : public Component {
 public:
     Signal<>& OnClick() { return _onClick; }

@@ -242,6 +242,14 @@ std::vector<std::pair<std::string, std::string>> HotelWithout(const std::string&
     return files;
 }
 
+// A replay's header as this build writes it, with `version` in place of its own.
+std::string ReplayHeader(const std::string& version = BELLHOP_VERSION) {
+    return R"({"bellhop_replay":1,"developer_mode":false,"scene":null,"seed":4,"store":{},)"
+           R"("version":")" +
+           version + "\"}\n";
+}
+const std::string kReplayFrame = "[0.016666668,0,1]\n";
+
 std::string Deep(int depth) {
     return R"({"objects": [{"name": "A", "position": )" +
            std::string(static_cast<std::size_t>(depth), '[') +
@@ -395,6 +403,42 @@ INSTANTIATE_TEST_SUITE_P(
                                           PlantedStore::OurStamp(3) + PlantedStore::kEntriesTable);
                }},
         BadRun{"ReadOnlyStore", {}, {}, {}, "the file is read-only", {}, GoodStore, true},
+        BadRun{"ReplayMissing",
+               {},
+               {"--replay", "{dir}/none.replay"},
+               {},
+               "none.replay does not exist"},
+        BadRun{"ReplayOfAScene",
+               {{"scene.replay", R"({"objects": [{"name": "A"}]})"}},
+               {"--replay", "{dir}/scene.replay"},
+               {},
+               "scene.replay, line 1: this is not a bellhop replay"},
+        BadRun{"ReplayFromAnotherVersion",
+               {{"old.replay", ReplayHeader("0.0.1") + kReplayFrame + "{\"end\":1}\n"}},
+               {"--replay", "{dir}/old.replay"},
+               {},
+               std::string("old.replay was recorded with version 0.0.1; this is version ") +
+                   BELLHOP_VERSION + ", which plays only its own replays"},
+        BadRun{"ReplayDamagedInTheMiddle",
+               {{"bad.replay",
+                 ReplayHeader() + kReplayFrame + "[0.0166,0\n" + kReplayFrame + "{\"end\":3}\n"}},
+               {"--replay", "{dir}/bad.replay"},
+               {},
+               "bad.replay, line 3: not a JSON value (the file is damaged)"},
+        // The row runs with --frames 5: more than the cut file holds.
+        BadRun{"ReplayCutOff",
+               {{"cut.replay", ReplayHeader() + kReplayFrame + kReplayFrame + "[0.01"}},
+               {"--replay", "{dir}/cut.replay"},
+               {},
+               "cut.replay is cut off in line 4 after frame 2; --frames 2 plays the frames "
+               "before the cut"},
+        BadRun{"ReplayIntoAFolderWithOtherProgress",
+               {{"fresh.replay", ReplayHeader() + kReplayFrame + "{\"end\":1}\n"}},
+               {"--replay", "{dir}/fresh.replay"},
+               {},
+               "holds other progress than the replay started from; replay into a fresh folder",
+               {},
+               GoodStore},
         // Room for the store's 32 KiB index, not for one frame of its journal.
         BadRun{"FullDiskAtStart",
                {},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cleaning/VacuumCleanerComponent.h"
+#include "engine/animation/Animator.h"
 #include "engine/platform/RecordingHaptics.h"
 #include "player/OnTriggerListenerComponent.h"
 #include "tests/workers/WorkersHotelFixture.h"
@@ -66,6 +67,8 @@ TEST_P(CleanerRouteTest, OnePassAlongTheTwoPointsTakesEveryPieceWithoutAPulse) {
         << "within a second of the room being trashed";
     EXPECT_EQ(Cleaner().CurrentTrashParent(), &set);
     EXPECT_LT(Flat(Agent().Destination(), set.VFXS()[0]->GetTransform().Position()), 0.3f);
+    Frames(20);
+    EXPECT_GT(Cleaner().GetComponent<Velmor::Animator>()->GetFloat("MoveClean"), 1.0f);
     ASSERT_TRUE(RunUntil([this] { return Now() == State::ToSecondPoint; }, 20.0f));
     EXPECT_LT(Flat(Agent().Destination(), set.VFXS()[1]->GetTransform().Position()), 0.3f);
     ASSERT_TRUE(RunUntil([this] { return Now() == State::Free; }, 10.0f));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/content/SceneManager.h"
 #include "tests/workers/WorkersHotelFixture.h"
 
@@ -87,6 +88,10 @@ TEST_F(WaiterTest, ServesTheWaitingGuestWithTheSmallestKitchenPlace) {
 
     ASSERT_TRUE(RunUntil([this] { return Now() == State::ToKitchen; }, 8.0f));
     EXPECT_EQ(Waiter().CurrentGuest(), guests[1]);
+    Frames(15);
+    Velmor::Animator& animator = *Waiter().GetComponent<Velmor::Animator>();
+    EXPECT_GT(animator.GetFloat("MoveCatch"), 1.0f) << "on an errand";
+    EXPECT_EQ(animator.GetFloat("Move"), 0.0f);
     ASSERT_TRUE(RunUntil([this] { return Now() == State::ToGuest; }, 8.0f));
     EXPECT_EQ(Kitchen().CurrentFood(), nullptr) << "the dish left the kitchen";
     ASSERT_NE(Waiter().CurrentFood(), nullptr);

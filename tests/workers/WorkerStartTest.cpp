@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -93,6 +94,37 @@ TEST_F(WorkerStartTest, EachHireIsSentOnceAcrossAHireAndARelaunch) {
     EXPECT_EQ(Count("buy_butler"), 1) << "a hire is sent the first time only";
     EXPECT_EQ(Count("buy_waiter"), 1);
     EXPECT_EQ(Count("buy_cleaner"), 1);
+}
+
+// What a scene file would be refused for, as the loader reports it: each
+// worker as shipped passes, and each field it cannot work without is named.
+// The breaks go from the last field checked to the first, so each message
+// names the newest one.
+TEST_F(WorkerStartTest, ValidationNamesTheFieldAWorkerCannotWorkWithout) {
+    Prepare(1);
+    Launch();
+    const std::vector<std::pair<WorkerComponent*, const char*>> workers = {
+        {&Host(), "_stackContainer"},
+        {&Waiter(), "_stackContainer"},
+        {&Cleaner(), "_vacuumCleanerComponent"}};
+    for (const auto& [worker, own] : workers) {
+        const Velmor::TypeInfo& type = *worker->Type();
+        ASSERT_EQ(type.validate(*worker), "") << type.name;
+        const auto names = [&](const std::string& field) {
+            const std::string message = type.validate(*worker);
+            EXPECT_NE(message.find(field), std::string::npos) << type.name << ": " << message;
+        };
+        SetAuthoredRef(*worker, "_pricePoint", nullptr);
+        names("_pricePoint");
+        SetAuthoredRef(*worker, "_collider", nullptr);
+        names("_collider");
+        SetAuthored(*worker, "_price", -1);
+        names("_price");
+        SetAuthored(*worker, "_id", std::string());
+        names("_id");
+        SetAuthoredRef(*worker, own, nullptr);
+        names(own);
+    }
 }
 
 }  // namespace

@@ -77,6 +77,33 @@ TEST_F(SceneTest, FindAllKeepsCreationOrderAndSkipsInactive) {
     EXPECT_EQ(scene().Find<ProbeComponent>(), &pc);
 }
 
+// Searches by a base or an interface: the answer for each concrete type is
+// kept, so it must hold for types met first as a miss, and the pointer must be
+// the interface's even where it does not start the object.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class ProbeWithTag final : public ProbeComponent, public Tagged {};
+class PlainTagged final : public Component, public Tagged {};
+
+TEST_F(SceneTest, FindAllByAnInterfaceGivesEachMatchOnceItsTypeIsKnown) {
+    auto& plain = scene().CreateObject("Plain").AddComponent<PlainTagged>();
+    auto& probe = scene().CreateObject("Probe").AddComponent<ProbeComponent>();
+    EXPECT_EQ(scene().FindAll<ProbeComponent>(), (std::vector<ProbeComponent*>{&probe}));
+    auto& both = scene().CreateObject("Both").AddComponent<ProbeWithTag>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(scene().FindAll<ProbeComponent>(), (std::vector<ProbeComponent*>{&probe, &both}));
+        const std::vector<Tagged*> tagged = scene().FindAll<Tagged>();
+        ASSERT_EQ(tagged, (std::vector<Tagged*>{static_cast<Tagged*>(&plain),
+                                                static_cast<Tagged*>(&both)}));
+        EXPECT_EQ(tagged[1]->tag, 7);
+        EXPECT_EQ(scene().Find<Tagged>(), static_cast<Tagged*>(&plain));
+        EXPECT_EQ(scene().Find<PlainTagged>(), &plain);
+    }
+}
+
 TEST_F(SceneTest, RefReadsNoneOnceTheObjectIsFreed) {
     GameObject& go = scene().CreateObject("Doomed");
     auto& probe = go.AddComponent<ProbeComponent>();
