@@ -101,9 +101,6 @@ protected:
     // guests queued behind it, then is put back at its start.
     void Touch(GuestComponent& guest) {
         const Vector3 at = guest.GetTransform().Position();
-        // It sets off facing the way it walks, whichever way it faced before.
-        Avatar().GetTransform().LookAt({at.x + 1.6f, AvatarAt().y, at.z});
-        Frames(1);
         WalkTo(at.x + 1.6f, at.z, 0.2f);
         WalkTo(at.x + 0.3f, at.z, 0.2f);
         TeleportAway();
