@@ -8,20 +8,25 @@
 namespace Velmor {
 
 void DrawInterpolation::BeforeFixedStep() {
-    _tracks.clear();
     _stepped = false;
-    auto track = [this](GameObject& object) {
-        const Transform& t = object.GetTransform();
-        _tracks.push_back({Ref<GameObject>(object), t.Position(), t.Rotation(), {}, {}});
-    };
-    Scene& scene = _world.GetScene();
-    for (Rigidbody* body : scene.FindAll<Rigidbody>()) {
-        if (body->Enabled() && !body->IsKinematic())
-            track(body->GetGameObject());
+    if (--_stepsToRefresh <= 0) {
+        _stepsToRefresh = kRefreshSteps;
+        _tracks.clear();
+        Scene& scene = _world.GetScene();
+        for (Rigidbody* body : scene.FindAll<Rigidbody>()) {
+            if (body->Enabled() && !body->IsKinematic())
+                _tracks.push_back({Ref<GameObject>(body->GetGameObject())});
+        }
+        for (Camera* camera : scene.FindAll<Camera>()) {
+            if (camera->Enabled())
+                _tracks.push_back({Ref<GameObject>(camera->GetGameObject())});
+        }
     }
-    for (Camera* camera : scene.FindAll<Camera>()) {
-        if (camera->Enabled())
-            track(camera->GetGameObject());
+    for (Track& t : _tracks) {
+        if (const GameObject* object = t.object.Get()) {
+            t.fromPosition = object->GetTransform().Position();
+            t.fromRotation = object->GetTransform().Rotation();
+        }
     }
 }
 
@@ -38,6 +43,7 @@ void DrawInterpolation::FixedStep(float /*fixedDeltaSeconds*/) {
 void DrawInterpolation::OnSceneUnloading(Scene& /*scene*/) {
     _tracks.clear();
     _stepped = false;
+    _stepsToRefresh = 0;
 }
 
 void DrawInterpolation::Apply(float fraction) {

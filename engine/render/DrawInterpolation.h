@@ -20,10 +20,14 @@ class GameObject;
 // has run past that step, and Restore puts everything back exactly (values and
 // transform versions), so only the picture sees the drawn poses. An object
 // moved outside the fixed steps since (a teleport in Update, a new parent) is
-// drawn where it is. The window adds this module; headless runs have none.
-// Main thread only.
+// drawn where it is. The set of tracked objects is found again every
+// kRefreshSteps steps (a scene-wide search costs more than a step), so a
+// body made since is drawn where it stands until then. The window adds this
+// module; headless runs have none. Main thread only.
 class DrawInterpolation final : public WorldModule {
 public:
+    static constexpr int kRefreshSteps = 25;
+
     explicit DrawInterpolation(World& world) : _world(world) {}
 
     void BeforeFixedStep() override;
@@ -50,6 +54,7 @@ private:
     World& _world;
     std::vector<Track> _tracks;
     bool _stepped = false;  // the tracks' "to" poses are recorded
+    int _stepsToRefresh = 0;
     std::vector<std::pair<Transform*, Transform::SavedPose>> _saved;
 };
 

@@ -69,6 +69,15 @@ void RenderList::AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const 
     }
 }
 
+void RenderList::CollectSilhouetted(const Transform& transform, const Color& color) {
+    for (const std::unique_ptr<Component>& component : transform.GetGameObject().Components()) {
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get()))
+            _silhouetted.emplace_back(renderer, color);
+    }
+    for (const Transform* child : transform.Children())
+        CollectSilhouetted(*child, color);
+}
+
 void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
                        float poseDeltaSeconds) {
     Clear();
@@ -99,21 +108,29 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
     _sun.sky = sun.AmbientSky();
     _sun.ground = sun.AmbientGround();
 
-    _silhouettes.clear();
-    for (const Silhouette* silhouette : scene.FindAll<Silhouette>()) {
-        if (silhouette->Enabled())
-            _silhouettes.emplace_back(&silhouette->GetTransform(), silhouette->GetColor());
+    if (--_buildsToRefresh <= 0) {
+        _buildsToRefresh = kSilhouetteRefresh;
+        _silhouettes.clear();
+        for (Silhouette* silhouette : scene.FindAll<Silhouette>())
+            _silhouettes.emplace_back(silhouette);
     }
+    _silhouetted.clear();
+    for (const Ref<Silhouette>& silhouette : _silhouettes) {
+        if (silhouette && silhouette->Enabled())
+            CollectSilhouetted(silhouette->GetTransform(), silhouette->GetColor());
+    }
+    std::sort(_silhouetted.begin(), _silhouetted.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
         if (!renderer->Enabled())
             continue;
         const Color* silhouette = nullptr;
-        for (const auto& [root, tint] : _silhouettes) {
-            const Transform& t = renderer->GetTransform();
-            if (&t == root || t.IsChildOf(*root)) {
-                silhouette = &tint;
-                break;
-            }
+        if (!_silhouetted.empty()) {
+            auto it = std::lower_bound(
+                _silhouetted.begin(), _silhouetted.end(), renderer,
+                [](const auto& entry, const MeshRenderer* r) { return entry.first < r; });
+            if (it != _silhouetted.end() && it->first == renderer)
+                silhouette = &it->second;
         }
         Color color = renderer->GetColor();
         if (!renderer->Material().empty()) {

@@ -9,12 +9,15 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/render/PrimitiveShape.h"
 
 namespace Velmor {
 
-class Scene;
+class MeshRenderer;
 class ModelLibrary;
+class Scene;
+class Silhouette;
 class Transform;
 
 // What one frame draws, gathered from a scene without touching the GPU: mesh
@@ -81,10 +84,16 @@ private:
     void AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const Vector3& size,
                       const Color& color, const Color* silhouette);
     void Clear();
+    void CollectSilhouetted(const Transform& transform, const Color& color);
 
     std::array<std::array<std::vector<Instance>, 2>, kMeshKindCount> _buckets;
     std::array<std::array<std::vector<Instance>, 2>, kMeshKindCount> _kept;
-    std::vector<std::pair<const Transform*, Color>> _silhouettes;
+    // Silhouettes are searched for every kSilhouetteRefresh builds (a
+    // scene-wide search); the renderers under them are collected each build.
+    static constexpr int kSilhouetteRefresh = 30;
+    std::vector<Ref<Silhouette>> _silhouettes;
+    int _buildsToRefresh = 0;
+    std::vector<std::pair<const MeshRenderer*, Color>> _silhouetted;  // sorted by renderer
     std::vector<Shadow> _shadows;
     std::vector<Sprite> _sprites;
     glm::mat4 _view{1.0f};

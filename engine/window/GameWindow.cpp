@@ -247,8 +247,9 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
 
     stats.uiBackendMs = _imgui->BeginFrame();
     _layout->Build(scene, screen);
+    // The host's frame time (fixed for captures), so a capture fades labels in as play does.
     _drawer->DrawWorldLabels(scene, Camera::Main(scene), *_layout, screen,
-                             ImGui::GetIO().DeltaTime);
+                             _world.GetTime().UnscaledDeltaTime());
     if (const WorldHints* hints = _world.GetModule<WorldHints>())
         _drawer->DrawHints(*hints, Camera::Main(scene), screen);
     _drawer->DrawCanvases(*_layout, _pointer->Held());

@@ -131,6 +131,20 @@ UIDrawer::LabelShape UIDrawer::Measure(const WorldLabel& label, const Vector2& a
     return shape;
 }
 
+UIDrawer::LabelShape UIDrawer::Moved(LabelShape shape, const Vector2& by) {
+    const ImVec2 d(by.x, by.y);
+    auto move = [&d](ImVec2& p) {
+        p.x += d.x;
+        p.y += d.y;
+    };
+    move(shape.min);
+    move(shape.boxMin);
+    move(shape.boxMax);
+    shape.extentMin += by;
+    shape.extentMax += by;
+    return shape;
+}
+
 void UIDrawer::DrawLabel(ImDrawList& list, const WorldLabel& label, const LabelShape& shape,
                          float alpha) {
     auto faded = [alpha](Color c) {
@@ -195,6 +209,7 @@ float UIDrawer::LabelScale(const Vector2& screenSize) {
 void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const UILayout& hud,
                                const Vector2& screenSize, float deltaSeconds) {
     _labels.clear();
+    _shapes.clear();
     _candidates.clear();
     _panels.clear();
     if (!camera || !(screenSize.x > 0.0f && screenSize.y > 0.0f))
@@ -228,6 +243,7 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const U
             continue;
         }
         _labels.push_back(label);
+        _shapes.push_back(shape);
         _candidates.push_back({at, projected.z, {shape.extentMin, shape.extentMax}, 0.0f});
     }
     for (std::size_t i = 0; i < _labels.size(); ++i) {
@@ -256,7 +272,10 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const U
         const LabelLayout::Placement& placement = _solver.Placements()[entry.index];
         label.SetShown(std::min(1.0f, label.Shown() + deltaSeconds / kFadeInSeconds));
         const Vector2 at = _candidates[entry.index].anchor + placement.shift;
-        DrawLabel(list, label, Measure(label, at, scale * placement.scale), label.Shown());
+        const LabelShape shape = placement.scale == 1.0f
+                                     ? Moved(_shapes[entry.index], placement.shift)
+                                     : Measure(label, at, scale * placement.scale);
+        DrawLabel(list, label, shape, label.Shown());
     }
 }
 

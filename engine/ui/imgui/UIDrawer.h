@@ -65,12 +65,14 @@ private:
         Vector2 extentMin{0.0f}, extentMax{0.0f};  // all it draws
     };
     LabelShape Measure(const WorldLabel& label, const Vector2& at, float scale) const;
+    static LabelShape Moved(LabelShape shape, const Vector2& by);
     void DrawLabel(ImDrawList& list, const WorldLabel& label, const LabelShape& shape, float alpha);
     void WarnPicture(const std::string& picture);
 
     const ImGuiLayer& _fonts;
     std::vector<LabelOrder> _order;
     std::vector<WorldLabel*> _labels;
+    std::vector<LabelShape> _shapes;
     std::vector<LabelLayout::Candidate> _candidates;
     std::vector<UIRect::Rect> _panels;
     LabelLayout _solver;
