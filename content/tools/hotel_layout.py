@@ -27,7 +27,7 @@ def hall():
     ]
     wall_paths = [f"Hotel/Hall/Walls/{n}" for n in names] + [f"Hotel/Hall/Storeroom/{w['name']}" for w in store_walls]
 
-    reception = node("Reception", (QUEUE_X, 0, 7.0), [
+    reception = node("Reception", (QUEUE_X, 0, 6.6), [
         mesh(model="ReceptionDesk"),
         *solid([5.2, 1.2, 1.1], center=[0, 0.6, 0]),
     ], rotation=(0, 180, 0), children=[
