@@ -73,6 +73,23 @@ void StartReplayStore(Velmor::KeyValueStore& store, const Velmor::InputRecording
     store.Commit(true);
 }
 
+// The recording truncates its file: never one the game itself keeps open.
+void RefuseGameFile(const std::filesystem::path& record, const AppOptions& options) {
+    const Velmor::DataPaths& paths = options.Paths;
+    const std::filesystem::path store = paths.StoreFile();
+    for (const std::filesystem::path& own :
+         {store, std::filesystem::path(store.string() + "-wal"),
+          std::filesystem::path(store.string() + "-shm"), paths.LockFile(), paths.LogFile(),
+          Velmor::FileAnalyticsSink::FileIn(paths.DataFolder)}) {
+        std::error_code error;
+        if (std::filesystem::equivalent(record, own, error)) {
+            throw ReplayError("--record " + Velmor::PrintableText(record.string()) +
+                              " is the game's own " + own.filename().string() +
+                              "; record into another file");
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
@@ -128,6 +145,7 @@ GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
         if (_sceneFile)
             session.scene = std::filesystem::absolute(*_sceneFile).string();
         session.store = Velmor::InputRecording::Snapshot(*_store);
+        RefuseGameFile(*options.Record, options);
         try {
             _recorder = std::make_unique<Velmor::InputRecorder>(*options.Record, session);
         } catch (const std::filesystem::filesystem_error& e) {

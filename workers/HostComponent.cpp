@@ -72,7 +72,9 @@ void HostComponent::Update() {
         return;
     const float remaining = agent->RemainingDistance();
 
-    if (_onGuestWay && remaining > 0.0f && remaining < kArrival) {
+    // Standing on its destination (distance 0) counts too: that is the
+    // guest's side, not the guest itself.
+    if (_onGuestWay && remaining >= 0.0f && remaining < kArrival) {
         _onGuestWay = false;
         GuestComponent* guest = _currentGuest.Get();
         // Gone, settled, carried or taken by the avatar since it was chosen:
@@ -126,10 +128,10 @@ void HostComponent::FindFreeGuests() {
     for (GuestComponent* guest : guests) {
         if (guest->IsInactive() || guest->IsCollected() || guest->HasBeenCollected())
             continue;
-        if (_currentGuest.Get() != guest) {
-            _currentGuest = guest;
-            MoveToGuest();
-        }
+        // The same guest is aimed at again from where the host is now: it may
+        // have walked on in the queue, or the host may be on its far side.
+        _currentGuest = guest;
+        MoveToGuest();
         return;
     }
     WalkTo(_initPosition);
@@ -143,7 +145,11 @@ void HostComponent::MoveToGuest() {
         Velmor::Vector3 away = GetTransform().Position() - at;
         away.y = 0.0f;
         const float length = Velmor::Magnitude(away);
-        WalkTo(length > kBeside ? at + away * (kBeside / length) : at);
+        if (!WalkTo(length > kBeside ? at + away * (kBeside / length) : at)) {
+            // Off the walkable floor: another search may find it reachable.
+            _currentGuest = Velmor::Ref<GuestComponent>();
+            return;
+        }
     }
     StartRoutine(SetGuestFlag());
 }
@@ -203,9 +209,9 @@ Velmor::Routine HostComponent::SetRoomFlag() {
     _onRoomWay = true;
 }
 
-void HostComponent::WalkTo(const Velmor::Vector3& destination) {
-    if (Velmor::NavMeshAgent* agent = _navAgent.Get())
-        agent->SetDestination(destination);
+bool HostComponent::WalkTo(const Velmor::Vector3& destination) {
+    Velmor::NavMeshAgent* agent = _navAgent.Get();
+    return agent && agent->SetDestination(destination);
 }
 
 void HostComponent::DropErrand() {

@@ -25,9 +25,10 @@ class LivingRoom;
 // time, through the guest's own Collect and Settle as the avatar's carrying
 // does. Every 2 s while it carries nothing it picks the last free room of the
 // scene and walks to the eligible guest with the largest ZPosition (the queue's
-// head); within kArrival of it, it picks the guest up (unless the avatar took
-// it, or the guest is gone, settled or carried: then it drops the errand) and
-// walks to the room. A room taken meanwhile sends it looking for another every
+// head), aiming again each time at the guest's side facing it; within kArrival
+// of that point (or on it), it picks the guest up (unless the avatar took it,
+// or the guest is gone, settled or carried: then it drops the errand) and walks
+// to the room. A room taken meanwhile sends it looking for another every
 // 1 s, waiting with the guest where it stands. With no free room or no guest
 // it walks home (its local position at start, used as a world destination).
 // Arrival checks are armed one frame after each destination is set. The
@@ -72,7 +73,8 @@ private:
     Velmor::Routine FindRooms();
     Velmor::Routine SetGuestFlag();
     Velmor::Routine SetRoomFlag();
-    void WalkTo(const Velmor::Vector3& destination);
+    // False when the agent has no walkable point near `destination`.
+    bool WalkTo(const Velmor::Vector3& destination);
     // The errand ends with nothing carried: the host is free.
     void DropErrand();
 

@@ -15,6 +15,7 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/ModelVariant.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/Silhouette.h"
 
 namespace Velmor {
 namespace {
@@ -40,12 +41,16 @@ void RenderList::Clear() {
         for (auto& bucket : mesh)
             bucket.clear();
     }
+    for (auto& mesh : _kept) {
+        for (auto& bucket : mesh)
+            bucket.clear();
+    }
     _shadows.clear();
     _sprites.clear();
 }
 
 void RenderList::AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const Vector3& size,
-                              const Color& color) {
+                              const Color& color, const Color* silhouette) {
     PrimitiveShape shape = PrimitiveShape::Of(kind, size);
     for (std::size_t i = 0; i < shape.count; ++i) {
         const auto& piece = shape.pieces[i];
@@ -54,8 +59,13 @@ void RenderList::AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const 
         // every mesh is symmetric across x = 0, so mirror it back there.
         if (glm::determinant(glm::mat3(model)) < 0.0f)
             model[0] = -model[0];
-        _buckets[static_cast<std::size_t>(piece.mesh)][SeeThrough(color) ? 1 : 0].push_back(
-            {model, color});
+        const auto mesh = static_cast<std::size_t>(piece.mesh);
+        if (silhouette && !SeeThrough(color)) {
+            _kept[mesh][0].push_back({model, color});
+            _kept[mesh][1].push_back({model, *silhouette});
+            continue;
+        }
+        _buckets[mesh][SeeThrough(color) ? 1 : 0].push_back({model, color});
     }
 }
 
@@ -89,9 +99,22 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
     _sun.sky = sun.AmbientSky();
     _sun.ground = sun.AmbientGround();
 
+    _silhouettes.clear();
+    for (const Silhouette* silhouette : scene.FindAll<Silhouette>()) {
+        if (silhouette->Enabled())
+            _silhouettes.emplace_back(&silhouette->GetTransform(), silhouette->GetColor());
+    }
     for (MeshRenderer* renderer : scene.FindAll<MeshRenderer>()) {
         if (!renderer->Enabled())
             continue;
+        const Color* silhouette = nullptr;
+        for (const auto& [root, tint] : _silhouettes) {
+            const Transform& t = renderer->GetTransform();
+            if (&t == root || t.IsChildOf(*root)) {
+                silhouette = &tint;
+                break;
+            }
+        }
         Color color = renderer->GetColor();
         if (!renderer->Material().empty()) {
             if (const Color* found = models.FindMaterial(renderer->Material())) {
@@ -105,7 +128,7 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
         glm::mat4 world = renderer->GetTransform().LocalToWorldMatrix() *
                           Place(renderer->Offset(), renderer->Rotation());
         if (renderer->ModelName().empty()) {
-            AddPrimitive(world, renderer->Primitive(), renderer->Size(), color);
+            AddPrimitive(world, renderer->Primitive(), renderer->Size(), color, silhouette);
             continue;
         }
         ModelVariant::Look look;
@@ -128,7 +151,7 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
                 Log::Warning("no model \"" + modelName + "\" in content/models (used by " +
                              renderer->GetGameObject().Path() + "); drawing a magenta box");
             }
-            AddPrimitive(world, PrimitiveKind::Box, renderer->Size(), kMissingColor);
+            AddPrimitive(world, PrimitiveKind::Box, renderer->Size(), kMissingColor, silhouette);
             continue;
         }
         world = glm::scale(world, renderer->Size());
@@ -155,7 +178,8 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
                 partColor = *look.tints[static_cast<int>(part.tint)];
             if (part.glow && !SeeThrough(partColor))
                 partColor.w = kGlowAlpha;
-            AddPrimitive(world * pose.PartMatrix(*model, i), part.primitive, part.size, partColor);
+            AddPrimitive(world * pose.PartMatrix(*model, i), part.primitive, part.size, partColor,
+                         silhouette);
         }
     }
 
@@ -188,12 +212,18 @@ std::size_t RenderList::InstanceCount() const {
         for (const auto& bucket : mesh)
             n += bucket.size();
     }
+    for (const auto& mesh : _kept)
+        n += mesh[0].size();
     return n;
 }
 
 std::size_t RenderList::BatchCount() const {
     std::size_t n = 0;
     for (const auto& mesh : _buckets) {
+        for (const auto& bucket : mesh)
+            n += bucket.empty() ? 0 : 1;
+    }
+    for (const auto& mesh : _kept) {
         for (const auto& bucket : mesh)
             n += bucket.empty() ? 0 : 1;
     }

@@ -15,6 +15,7 @@ namespace Velmor {
 
 class Scene;
 class ModelLibrary;
+class Transform;
 
 // What one frame draws, gathered from a scene without touching the GPU: mesh
 // instances bucketed by mesh and by opaque / see-through (one instanced draw
@@ -55,6 +56,12 @@ public:
     const std::vector<Instance>& Instances(MeshKind mesh, bool seeThrough) const {
         return _buckets[static_cast<std::size_t>(mesh)][seeThrough ? 1 : 0];
     }
+    // The opaque parts of objects under a Silhouette: drawn as themselves
+    // after the scenery (`ghost` false), and in the silhouette's colour where
+    // the scenery hides them (`ghost` true).
+    const std::vector<Instance>& Kept(MeshKind mesh, bool ghost) const {
+        return _kept[static_cast<std::size_t>(mesh)][ghost ? 1 : 0];
+    }
     const std::vector<Shadow>& Shadows() const { return _shadows; }
     const std::vector<Sprite>& Sprites() const { return _sprites; }
     const glm::mat4& View() const { return _view; }
@@ -64,16 +71,20 @@ public:
     const Sun& GetSun() const { return _sun; }
     bool HasCamera() const { return _hasCamera; }
 
+    // Instances drawn as themselves (silhouettes not counted).
     std::size_t InstanceCount() const;
-    // Non-empty mesh buckets, plus one each for shadows and sprites when present.
+    // Non-empty mesh buckets (kept and silhouette ones too), plus one each for
+    // shadows and sprites when present.
     std::size_t BatchCount() const;
 
 private:
     void AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const Vector3& size,
-                      const Color& color);
+                      const Color& color, const Color* silhouette);
     void Clear();
 
     std::array<std::array<std::vector<Instance>, 2>, kMeshKindCount> _buckets;
+    std::array<std::array<std::vector<Instance>, 2>, kMeshKindCount> _kept;
+    std::vector<std::pair<const Transform*, Color>> _silhouettes;
     std::vector<Shadow> _shadows;
     std::vector<Sprite> _sprites;
     glm::mat4 _view{1.0f};

@@ -75,6 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--headless", "--frames", "5", "--screenshot", "a.png"},
                        "window"},
         BadWindowUsage{"StatsHeadless", {"--headless", "--frames", "5", "--stats"}, "window"},
+        BadWindowUsage{"LayoutWithoutScreenshot",
+                       {"--dump-layout", "{data}/l.json"},
+                       "--dump-layout goes with --screenshot"},
+        BadWindowUsage{"LayoutIntoAMissingFolder",
+                       {"--screenshot", "{data}/shot.png", "--dump-layout", "{data}/no/l.json"},
+                       "no\" does not exist"},
         BadWindowUsage{"StatsWithPrintPaths", {"--stats", "--print-paths"}, "--stats"},
         BadWindowUsage{
             "GameSceneWithoutBootstrap",

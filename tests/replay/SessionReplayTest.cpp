@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,27 @@ TEST_F(SessionReplay, AScriptedStickOpensTheHallTheSameWayEveryTime) {
     const std::vector<std::string> events = EventNames(a.analytics);
     EXPECT_NE(std::find(events.begin(), events.end(), "tutorial_step1_hall_open"), events.end())
         << "the script missed the hall: " << a.analytics;
+}
+
+// A recording empties its file first: pointed at the store (or another file
+// the game keeps), it would wipe the progress.
+TEST(Recording, IntoTheGamesOwnFilesIsRefusedAndTheProgressKept) {
+    for (const char* own : {"progress.db", "analytics.jsonl", "state/bellhop.log"}) {
+        ScratchFolder data;
+        const ProcessResult first =
+            RunBellhopProcess({"--headless", "--frames", "3", "--data-dir", data.Path().string()});
+        ASSERT_EQ(first.status, 0) << first.err;
+        const RunOutcome before = OutcomeOf(data.Path());
+        const ProcessResult refused =
+            RunBellhopProcess({"--headless", "--frames", "3", "--data-dir", data.Path().string(),
+                               "--record", (data / own).string()});
+        EXPECT_EQ(refused.status, 2) << own;
+        EXPECT_NE(refused.err.find("is the game's own"), std::string::npos) << refused.err;
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+        const RunOutcome after = OutcomeOf(data.Path());
+        EXPECT_EQ(after.store, before.store) << own;
+        EXPECT_EQ(after.analytics, before.analytics) << own;
+    }
 }
 
 }  // namespace

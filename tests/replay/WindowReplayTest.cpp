@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -28,26 +29,44 @@ kill -TERM $pid
 wait $pid
 )";
 
+// The autopilot's attract mode in a window, for a few hundred frames.
+constexpr const char* kAttractMode = R"(
+exec "$1" --data-dir "$2" --record "$3" --size 320x240 --bot --frames 400
+)";
+
+bool HasVirtualDisplay() {
+    return std::system(
+               "command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+// Runs `script` (sh, with the game, the data folder and the replay file as $1
+// $2 $3) on a virtual display. False when no window could be opened here.
+bool PlayInAWindow(const char* script, const std::filesystem::path& data,
+                   const std::filesystem::path& replay) {
+    // The display library keeps memory until exit on purpose.
+    const ProcessResult played =
+        RunProcess({"xvfb-run", "-a", "-s", "-screen 0 640x480x24", "sh", "-c", script, "sh",
+                    BELLHOP_BINARY, data.string(), replay.string()},
+                   {"ASAN_OPTIONS=detect_leaks=0"});
+    if (played.status == 1 && played.err.find("cannot open a window") != std::string::npos)
+        return false;
+    EXPECT_EQ(played.status, 0) << played.err;
+    return true;
+}
+
 // The frame times of a window run are the display's and the machine's; played
 // back headless with those times and the recorded keys, the game must end in
 // the very same place.
 TEST(WindowReplay, APlayersWindowSessionReplaysHeadlessToTheSameStoreAndAnalytics) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") !=
-        0) {
+    if (!HasVirtualDisplay())
         GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps)";
-    }
     ScratchFolder window;
     ScratchFolder headless;
     ScratchFolder files;
     const std::filesystem::path replay = files / "window.replay";
-    // The display library keeps memory until exit on purpose.
-    const ProcessResult played =
-        RunProcess({"xvfb-run", "-a", "-s", "-screen 0 640x480x24", "sh", "-c", kPlayer, "sh",
-                    BELLHOP_BINARY, window.Path().string(), replay.string()},
-                   {"ASAN_OPTIONS=detect_leaks=0"});
-    if (played.status == 1 && played.err.find("cannot open a window") != std::string::npos)
-        GTEST_SKIP() << "no window could be opened here: " << played.err;
-    ASSERT_EQ(played.status, 0) << played.err;
+    if (!PlayInAWindow(kPlayer, window.Path(), replay))
+        GTEST_SKIP() << "no window could be opened here";
+    ASSERT_FALSE(HasFailure());
 
     const std::string recorded = ScratchFolder::Read(replay);
     EXPECT_NE(recorded.find("\"W\":true"), std::string::npos)
@@ -63,6 +82,28 @@ TEST(WindowReplay, APlayersWindowSessionReplaysHeadlessToTheSameStoreAndAnalytic
     const std::vector<float> player = PositionIn(state, "Player");
     EXPECT_GT(std::hypot(player[0] - 1.5f, player[1] - 0.5f), 1.0f)
         << "the avatar never left its start, so the replay proved little";
+}
+
+TEST(WindowReplay, TheAutopilotsAttractModeReplaysHeadlessToTheSameStoreAndAnalytics) {
+    if (!HasVirtualDisplay())
+        GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps)";
+    ScratchFolder window;
+    ScratchFolder headless;
+    ScratchFolder files;
+    const std::filesystem::path replay = files / "attract.replay";
+    if (!PlayInAWindow(kAttractMode, window.Path(), replay))
+        GTEST_SKIP() << "no window could be opened here";
+    ASSERT_FALSE(HasFailure());
+    const nlohmann::json state = Replay(replay, headless.Path());
+    const RunOutcome inWindow = OutcomeOf(window.Path());
+    const RunOutcome replayed = OutcomeOf(headless.Path());
+    EXPECT_EQ(replayed.store, inWindow.store);
+    EXPECT_EQ(replayed.analytics, inWindow.analytics);
+    const std::vector<std::string> events = EventNames(inWindow.analytics);
+    EXPECT_NE(std::find(events.begin(), events.end(), "tutorial_started"), events.end())
+        << "the autopilot did not start the tutorial: " << inWindow.analytics;
+    const std::vector<float> player = PositionIn(state, "Player");
+    EXPECT_GT(std::hypot(player[0] - 1.5f, player[1] - 0.5f), 1.0f);
 }
 
 }  // namespace

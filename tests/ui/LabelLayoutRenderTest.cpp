@@ -48,8 +48,10 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-// The busy hotel of the README's screenshots, drawn at one screen shape; the
-// check reads where the window put the world labels, not the pixels.
+// A busy hotel (four rooms, the kitchen, the restroom, all three workers at
+// work, guests in the rooms and the queue, a room trashed, the other rooms'
+// prices), drawn at one screen shape; the check reads where the window put the
+// world labels, not the pixels.
 class LabelLayoutRenderTest : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override {
@@ -61,7 +63,7 @@ protected:
         ProcessResult store = RunProcess(
             {"python3",
              (std::filesystem::path(BELLHOP_SOURCE_DIR) / "scripts" / "busy-hotel-store").string(),
-             data.string(), "7"});
+             data.string(), "3", "--workers"});
         ASSERT_EQ(store.status, 0) << store.err;
         std::vector<std::string> argv;
         if (!hasDisplay)
@@ -70,7 +72,7 @@ protected:
         for (const std::string& a :
              {std::string(BELLHOP_BINARY), std::string("--data-dir"), data.string(),
               std::string("--screenshot"), (folder / "shot.png").string(), std::string("--frames"),
-              std::string("400"), std::string("--size"),
+              std::string("900"), std::string("--size"),
               std::to_string(shape.width) + "x" + std::to_string(shape.height),
               std::string("--dump-layout"), (folder / "layout.json").string()}) {
             argv.push_back(a);
@@ -124,7 +126,7 @@ TEST_P(LabelLayoutRenderTest, DrawnLabelsKeepClearOfTheHudEachOtherAndTheEdge) {
             avatarBar || label["path"].get<std::string>() == "Player/PeopleProgressBar/PeopleText";
     }
     EXPECT_TRUE(avatarBar) << "the bar over the bellhop was not drawn";
-    EXPECT_GE(drawn.size(), 8u) << "too few labels drawn to read the hotel";
+    EXPECT_GE(drawn.size(), 6u) << "too few labels drawn to read the hotel";
 
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const Box& b = drawn[i].box;

@@ -48,9 +48,10 @@ TEST_F(HostTest, NotHiredItNeverMoves) {
 
 TEST_F(HostTest, TakesTheQueuesHeadToTheLastFreeRoom) {
     Prepare(2);  // ROOM_1 … ROOM_3 free, three guests queued
-    Hire(kHostId);
     Open();
-    ASSERT_TRUE(RunUntil([this] { return QueueSettled() && SetOff(); }, 10.0f));
+    ASSERT_TRUE(RunUntil([this] { return QueueSettled(); }, 10.0f));
+    Hire(kHostId);  // its next search, within 2 s, finds it hired
+    ASSERT_TRUE(RunUntil([this] { return SetOff(); }, 2.5f));
     LivingRoom* room = LastFreeRoom();
     GuestComponent* guest = Host().CurrentGuest();
     EXPECT_EQ(guest, Head()) << "the guest with the largest ZPosition";
@@ -80,9 +81,10 @@ TEST_F(HostTest, TakesTheQueuesHeadToTheLastFreeRoom) {
 
 TEST_F(HostTest, DropsTheErrandWhenTheAvatarTookTheGuest) {
     Prepare(2);
-    Hire(kHostId);
     Open();
-    ASSERT_TRUE(RunUntil([this] { return QueueSettled() && SetOff(); }, 10.0f));
+    ASSERT_TRUE(RunUntil([this] { return QueueSettled(); }, 10.0f));
+    Hire(kHostId);  // its next search, within 2 s, finds it hired
+    ASSERT_TRUE(RunUntil([this] { return SetOff(); }, 2.5f));
     GuestComponent* target = Host().CurrentGuest();
     Touch(*target);
     ASSERT_TRUE(target->CollectedByPlayer()) << "the avatar got there first";
@@ -97,9 +99,10 @@ TEST_F(HostTest, DropsTheErrandWhenTheAvatarTookTheGuest) {
 
 TEST_F(HostTest, DropsTheErrandWhenTheGuestIsGoneBeforeItArrives) {
     Prepare(2);
-    Hire(kHostId);
     Open();
-    ASSERT_TRUE(RunUntil([this] { return QueueSettled() && SetOff(); }, 10.0f));
+    ASSERT_TRUE(RunUntil([this] { return QueueSettled(); }, 10.0f));
+    Hire(kHostId);  // its next search, within 2 s, finds it hired
+    ASSERT_TRUE(RunUntil([this] { return SetOff(); }, 2.5f));
     auto* agent = Host().GetComponent<Velmor::NavMeshAgent>();
     ASSERT_TRUE(RunUntil([&] { return agent->RemainingDistance() < 1.6f; }, 15.0f));
     GuestComponent* target = Host().CurrentGuest();

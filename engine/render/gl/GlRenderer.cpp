@@ -156,11 +156,15 @@ int GlRenderer::Draw(const RenderList& list, int width, int height) {
     std::vector<RenderList::Instance>& packed = _packed;
     packed.clear();
     std::array<std::array<std::size_t, 2>, kMeshKindCount> first{};
+    std::array<std::array<std::size_t, 2>, kMeshKindCount> firstKept{};
     for (int kind = 0; kind < kMeshKindCount; ++kind) {
         for (int seeThrough = 0; seeThrough < 2; ++seeThrough) {
             const auto& bucket = list.Instances(static_cast<MeshKind>(kind), seeThrough == 1);
             first[kind][seeThrough] = packed.size();
             packed.insert(packed.end(), bucket.begin(), bucket.end());
+            const auto& kept = list.Kept(static_cast<MeshKind>(kind), seeThrough == 1);
+            firstKept[kind][seeThrough] = packed.size();
+            packed.insert(packed.end(), kept.begin(), kept.end());
         }
     }
     if (!packed.empty())
@@ -176,21 +180,35 @@ int GlRenderer::Draw(const RenderList& list, int width, int height) {
     glUniform3f(_meshProgram->Uniform("uGround"), sun.ground.x, sun.ground.y, sun.ground.z);
     glUniform3fv(_meshProgram->Uniform("uCamera"), 1, glm::value_ptr(list.CameraPosition()));
 
-    auto drawBuckets = [&](int seeThrough) {
+    auto drawBuckets = [&](int seeThrough, bool kept) {
         for (int kind = 0; kind < kMeshKindCount; ++kind) {
-            const auto& bucket = list.Instances(static_cast<MeshKind>(kind), seeThrough == 1);
+            const auto& bucket = kept
+                                     ? list.Kept(static_cast<MeshKind>(kind), seeThrough == 1)
+                                     : list.Instances(static_cast<MeshKind>(kind), seeThrough == 1);
             if (bucket.empty())
                 continue;
             const Mesh& mesh = _meshes[kind];
             glBindVertexArray(mesh.vao);
             glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-            PointInstances(first[kind][seeThrough] * sizeof(RenderList::Instance));
+            PointInstances((kept ? firstKept : first)[kind][seeThrough] *
+                           sizeof(RenderList::Instance));
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(bucket.size()));
             ++calls;
         }
     };
-    drawBuckets(0);
+    drawBuckets(0, false);
+    // Silhouettes first, where the scenery alone hides them; then the kept
+    // objects themselves, which cover their silhouette wherever they show.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_GREATER);
+    drawBuckets(1, true);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    drawBuckets(0, true);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -220,7 +238,7 @@ int GlRenderer::Draw(const RenderList& list, int width, int height) {
     }
 
     _meshProgram->Use();
-    drawBuckets(1);
+    drawBuckets(1, false);
 
     if (!list.Sprites().empty()) {
         std::vector<SpriteVertex>& sprites = _sprites;

@@ -26,6 +26,8 @@ constexpr float kLabelReferenceHeight = 720.0f;
 constexpr float kPressedShade = 0.8f;
 // A label the layout lets in again reaches full strength in this long.
 constexpr float kFadeInSeconds = 0.2f;
+// Far below the gap between two kinds of label (LabelLayout::Priority).
+constexpr float kKeepPriority = 0.5f;
 
 ImU32 ToU32(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w));
@@ -229,9 +231,13 @@ void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const U
         _candidates.push_back({at, projected.z, {shape.extentMin, shape.extentMax}, 0.0f});
     }
     for (std::size_t i = 0; i < _labels.size(); ++i) {
-        _candidates[i].priority = LabelLayout::Priority(
-            _labels[i]->GetImportance(), _labels[i]->Emphasised(),
-            _labels[i]->Subject().GetTransform().Position(), focus ? &*focus : nullptr);
+        // A label on screen keeps its place against an equal newcomer, so two
+        // moving past each other do not swap every frame.
+        _candidates[i].priority =
+            LabelLayout::Priority(_labels[i]->GetImportance(), _labels[i]->Emphasised(),
+                                  _labels[i]->Subject().GetTransform().Position(),
+                                  focus ? &*focus : nullptr) +
+            (_labels[i]->Shown() > 0.0f ? kKeepPriority : 0.0f);
     }
     _solver.Solve(_candidates, _panels, screenSize);
 

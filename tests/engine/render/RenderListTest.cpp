@@ -10,6 +10,7 @@
 #include "engine/render/ModelVariant.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/Silhouette.h"
 #include "tests/engine/core/CoreFixture.h"
 
 namespace Velmor {
@@ -65,6 +66,28 @@ TEST_F(RenderListTest, SeeThroughColoursGoToTheirOwnBucket) {
     Build();
     EXPECT_EQ(list.Instances(MeshKind::Box, true).size(), 1u);
     EXPECT_EQ(list.Instances(MeshKind::Box, false).size(), 1u);
+}
+
+TEST_F(RenderListTest, ASilhouettedObjectAndWhatItCarriesAreKeptApartWithTheirGhosts) {
+    Add("Wall", PrimitiveKind::Box);
+    MeshRenderer& avatar = Add("Avatar", PrimitiveKind::Box);
+    avatar.SetColor(Color(0.8f, 0.1f, 0.1f, 1));
+    const Silhouette& silhouette = avatar.GetGameObject().AddComponent<Silhouette>();
+    MeshRenderer& carried = Add("Carried", PrimitiveKind::Box);
+    carried.GetTransform().SetParent(&avatar.GetTransform());
+    MeshRenderer& glass = Add("Glass", PrimitiveKind::Box);
+    glass.SetColor(Color(1, 1, 1, 0.4f));
+    glass.GetTransform().SetParent(&avatar.GetTransform());
+    Build();
+
+    EXPECT_EQ(list.Instances(MeshKind::Box, false).size(), 1u) << "only the wall is scenery";
+    ASSERT_EQ(list.Kept(MeshKind::Box, false).size(), 2u) << "the avatar and what it carries";
+    ASSERT_EQ(list.Kept(MeshKind::Box, true).size(), 2u);
+    EXPECT_EQ(list.Kept(MeshKind::Box, false)[0].color, Color(0.8f, 0.1f, 0.1f, 1));
+    EXPECT_EQ(list.Kept(MeshKind::Box, true)[0].color, silhouette.GetColor());
+    EXPECT_EQ(list.Kept(MeshKind::Box, true)[0].model, list.Kept(MeshKind::Box, false)[0].model);
+    EXPECT_EQ(list.Instances(MeshKind::Box, true).size(), 1u) << "see-through parts draw as before";
+    EXPECT_EQ(list.InstanceCount(), 4u) << "ghosts are not counted";
 }
 
 TEST_F(RenderListTest, PlacesTheRendererAtItsObjectOffsetAndSize) {
