@@ -276,7 +276,11 @@ Autopilot::Errand Autopilot::Choose(PlayerComponent& avatar) {
                       kTouchReach, true, "feed a guest");
     }
 
-    GuestComponent* waiting = nearest(view.waiting, positionOf);
+    // Guests set down at the storeroom first: nobody else takes them again,
+    // and left standing in a row they wall off the hall.
+    GuestComponent* waiting = nearest(view.setDown, positionOf);
+    if (!waiting)
+        waiting = nearest(view.waiting, positionOf);
     const int roomsToFill = static_cast<int>(view.freeRooms.size());
     const bool canCollect = view.canCollect && waiting && !view.stackFull;
     const bool trash = !view.trashed.empty();
@@ -308,6 +312,8 @@ Autopilot::Errand Autopilot::Choose(PlayerComponent& avatar) {
         !view.holdsFood) {
         return zone(Kind::Dish, view.kitchen->GetGameObject(), true, "take a dish");
     }
+    if (canCollect && roomsToFill > 0 && waiting->HasBeenCollected())
+        return collect(*waiting);
     // Trash waits while there are free rooms and guests to fill them.
     if (trash && (roomsToFill == 0 || view.trashed.size() >= 2 || !canCollect))
         return storeroom();

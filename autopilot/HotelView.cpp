@@ -70,8 +70,11 @@ HotelView HotelView::Read(Velmor::World& world, PlayerComponent& avatar) {
             view.freeRooms.push_back(room);
     }
     for (GuestComponent* guest : scene.FindAll<GuestComponent>()) {
-        if (!guest->IsInactive() && !guest->IsCollected() && !guest->CollectedByHost())
+        if (!guest->IsInactive() && !guest->IsCollected() && !guest->CollectedByHost()) {
             view.waiting.push_back(guest);
+            if (guest->HasBeenCollected())
+                view.setDown.push_back(guest);
+        }
         if (guest->StayAtkitchen() && !guest->WasFeed())
             view.hungry.push_back(guest);
     }

@@ -38,6 +38,9 @@ struct HotelView {
     std::vector<LivingRoom*> forSale;
     // Standing in the queue or dropped: not in a room, not leaving, not carried.
     std::vector<GuestComponent*> waiting;
+    // Of those, the ones set down at the storeroom: only the avatar takes
+    // them again (the host takes guests from the queue alone).
+    std::vector<GuestComponent*> setDown;
     // At the kitchen and not fed yet.
     std::vector<GuestComponent*> hungry;
 

@@ -88,6 +88,9 @@ void TrashCleanerStateSystem::SetCleanerState(Velmor::GameObject& /*self*/,
             Velmor::kIdentityRotation);
         player->GuestCollectedCount -= 1;
         guest->SetIsCollected(false);
+        // Wrapped per guest: a spot past the line's end stands in ROOM_2's door.
+        if (_zGuestPosition >= kDropLineEnd)
+            _zGuestPosition = 0.0f;
         if (Velmor::NavMeshAgent* agent = guest->NavAgent()) {
             agent->SetEnabled(true);
             agent->SetDestination(Velmor::Vector3{_zGuestPosition, kDropLineY, 0.0f});

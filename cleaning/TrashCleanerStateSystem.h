@@ -20,7 +20,8 @@ public:
     static constexpr float kDropSide = 3.0f;
     static constexpr float kDropAhead = 3.0f;
     static constexpr float kDropLineY = 0.5f;
-    static constexpr float kDropLineEnd = 10.0f;
+    // Dropped guests stand at x = 0 … 8 on z = 0: at 9 and beyond they block ROOM_2's door.
+    static constexpr float kDropLineEnd = 9.0f;
 
     void OnInit() override;
 
