@@ -288,15 +288,22 @@ Autopilot::Errand Autopilot::Choose(PlayerComponent& avatar) {
     if (view.carried > 0) {
         if (canCollect && view.carried < roomsToFill)
             return collect(*waiting);
-        if (LivingRoom* room = nearest(view.freeRooms, roomMiddle))
+        if (LivingRoom* room = nearest(view.freeRooms, roomMiddle)) {
+            _waitingForRoomSince = -1.0;
             return zone(Kind::Settle, room->GetGameObject(), true,
                         "settle a guest in " + room->ID());
+        }
         if (buy)
             return *buy;
-        if (trash)
+        // Taking the cleaner drops the guests carried, and dropped guests
+        // stand in the hall's way: first give a worker the time to free a room.
+        if (_waitingForRoomSince < 0.0)
+            _waitingForRoomSince = now;
+        if (trash && now - _waitingForRoomSince >= kRoomWaitSeconds)
             return storeroom();
         return errand(Kind::Wait, nullptr, kHallMiddle, kZoneReach, false, "wait for a free room");
     }
+    _waitingForRoomSince = -1.0;
 
     if (buy)
         return *buy;

@@ -105,6 +105,10 @@ private:
     // A hire whose remaining price has not dropped for this long has stopped.
     static constexpr double kHireStallSeconds = 3.0;
     int _hireLeft = -1;
+    // Carrying guests with no free room, it waits this long before taking the
+    // cleaner (which drops them).
+    static constexpr double kRoomWaitSeconds = 20.0;
+    double _waitingForRoomSince = -1.0;
     double _hireProgressAt = 0.0;
 };
 
