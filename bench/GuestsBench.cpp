@@ -28,12 +28,12 @@
 #include "engine/storage/MemoryKeyValueStore.h"
 #include "framework/Bootstrap.h"
 #include "framework/PlayerData.h"
-#include "framework/PlayerDataFormat.h"
 #include "framework/StoreKeys.h"
 #include "guests/GuestComponent.h"
 #include "guests/GuestsQueueSystem.h"
 #include "player/PlayerComponent.h"
 #include "player/StackContainer.h"
+#include "tests/support/PastTutorialStore.h"
 
 namespace {
 
@@ -54,21 +54,9 @@ void Frames(World& world, int n) {
 }
 
 void PrepareStore(MemoryKeyValueStore& store) {
-    Quorvel::PlayerData record;
-    record.RoomsOpenedCount = kRooms;
-    record.KitchenUnlocked = true;
-    record.RestroomUnlocked = true;
-    record.TutorialIsCompleted = true;
-    record.HasEntered = true;
-    store.SetString(Quorvel::kSaveKey, Quorvel::EncodeSaveText(record));
-    store.SetInt(Quorvel::kStackDoneKey, Quorvel::kStackFinished);
-    store.SetInt(Quorvel::kFirstOpenKey, 1);
-    store.SetInt(Quorvel::kKitchenKey, 1);
-    store.SetInt(Quorvel::kRestroomKey, 1);
-    store.SetInt(std::string(Quorvel::kPartKeyPrefix) + "0", 1);
-    store.SetInt(std::string(Quorvel::kPartKeyPrefix) + "1", 1);
-    for (int k = 1; k <= kRooms + 1; ++k)
-        store.SetString("ROOM_" + std::to_string(k), "ROOM_" + std::to_string(k));
+    Bellhop::Testing::PastTutorialStore{
+        .rooms = kRooms, .parts = 2, .kitchen = true, .restroom = true}
+        .WriteTo(store);
 }
 
 // Takes the queue's head onto the avatar and settles it in `room` at once,

@@ -21,6 +21,7 @@
 #include "guests/TimerComponent.h"
 #include "tests/content/HotelFixture.h"
 #include "tests/player/GameplayFixture.h"
+#include "tests/support/PastTutorialStore.h"
 
 namespace Bellhop::Testing {
 
@@ -38,25 +39,14 @@ protected:
 
     void Prepare(int rooms, bool kitchen = false, bool restroom = false, bool tutorialDone = true,
                  int stackMaximum = 3, int money = 0) {
-        Quorvel::PlayerData record;
-        record.RoomsOpenedCount = rooms;
-        record.KitchenUnlocked = kitchen;
-        record.RestroomUnlocked = restroom;
-        record.TutorialIsCompleted = tutorialDone;
-        record.HasEntered = true;
-        store.SetString(Quorvel::kSaveKey, Quorvel::EncodeSaveText(record));
-        store.SetInt(Quorvel::kStackDoneKey, Quorvel::kStackFinished);
-        store.SetInt(Quorvel::kFirstOpenKey, 1);
+        PastTutorialStore{.rooms = rooms,
+                          .parts = rooms >= 3 ? 1 : 0,
+                          .kitchen = kitchen,
+                          .restroom = restroom,
+                          .tutorialDone = tutorialDone}
+            .WriteTo(store);
         store.SetInt(Quorvel::kStackMaximumKey, stackMaximum);
         store.SetInt(Quorvel::kMoneyKey, money);
-        if (kitchen)
-            store.SetInt(Quorvel::kKitchenKey, 1);
-        if (restroom)
-            store.SetInt(Quorvel::kRestroomKey, 1);
-        if (rooms >= 3)
-            store.SetInt(std::string(Quorvel::kPartKeyPrefix) + "0", 1);
-        for (int k = 1; k <= rooms + 1; ++k)
-            store.SetString("ROOM_" + std::to_string(k), "ROOM_" + std::to_string(k));
     }
     // Loads the hotel and waits for collecting to open (the first queue
     // arrives 2 s after start).
