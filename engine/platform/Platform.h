@@ -10,6 +10,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Joystick.h"
 #include "engine/platform/Keyboard.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/SocialSdk.h"
 
 namespace Velmor {
@@ -62,6 +63,10 @@ public:
     MemoryAnalyticsSink* AnalyticsRecorder();
     RecordingAudio* AudioRecorder();
 
+    // What the player set; the host loads it before the first frame.
+    Settings& GetSettings() { return _settings; }
+    const Settings& GetSettings() const { return _settings; }
+
     // Developer shortcuts (the --dev option): keys that would let a player skip
     // progress, such as opening hotel parts for free. Off unless the host turns
     // them on.
@@ -82,6 +87,7 @@ private:
     std::unique_ptr<Audio> _audio;
     std::shared_ptr<const SoundLibrary> _sounds;
     Joystick _joystick;
+    Settings _settings;
     bool _developerMode = false;
     std::vector<std::string> _clicks;
 };

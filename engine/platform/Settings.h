@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+
+#include "engine/platform/Key.h"
+
+namespace Velmor {
+
+// Which way a movement key pushes the stick.
+enum class MoveDirection { Up, Down, Left, Right, Count };
+
+// What a player sets, read by gameplay and by the host. The host fills it from
+// the settings file (and --set overrides) before the first frame; code that
+// changes a setting writes here and asks the host to save. Headless runs and
+// tests get these defaults.
+struct Settings {
+    // Volumes from 0 to 1; muted silences both without losing them.
+    float musicVolume = 0.5f;
+    float effectsVolume = 1.0f;
+    bool muted = false;
+    // HUD, labels and buttons, in percent (75 to 200).
+    int uiScalePercent = 100;
+    bool fullscreen = false;
+    bool vsync = true;
+    // Two keys per direction: WASD and the arrows by default.
+    std::array<std::array<Key, 2>, static_cast<int>(MoveDirection::Count)> moveKeys{{
+        {Key::W, Key::Up},
+        {Key::S, Key::Down},
+        {Key::A, Key::Left},
+        {Key::D, Key::Right},
+    }};
+    // Rooms' states told apart by icon and pattern as well as colour.
+    bool colourSafe = false;
+    // The game's own time scale: 1, 2 or 3 (the focus-loss pause still wins).
+    int gameSpeed = 1;
+    // Run the hotel for the time the game was closed, on the next launch.
+    bool earnWhileAway = true;
+};
+
+}  // namespace Velmor
