@@ -11,7 +11,8 @@ every kill, before the relaunch:
   - the store is exactly one committed frame's state: the digest of what the
     sqlite3 client reads equals the last commit the killed launch logged, or
     the one it was making when it died;
-  - `bellhop save show --json` reads the same keys, and the record decodes;
+  - `bellhop save show --json` reads the same keys, and the record decodes
+    and agrees with the keys (no half of a purchase);
   - progress never goes backwards except by spending: owned rooms, hotel parts,
     hired workers, the kitchen, the restroom, the finished ingot phase and the
     record's flags are never lost, its counts never fall, and once purchases
@@ -161,6 +162,27 @@ def check_analytics(data):
     return names
 
 
+def check_whole_purchases(keys, record):
+    """A purchase writes its key, the record and the money in one frame: a store
+    holding half of one was cut between frames."""
+    rooms = sum(1 for k in keys if k.startswith("ROOM_") and k != "ROOM_1")
+    halves = []
+    if "RoomsCount" in keys and keys["RoomsCount"] != record["RoomsOpenedCount"]:
+        halves.append(f"RoomsCount {keys['RoomsCount']}, record {record['RoomsOpenedCount']}")
+    if rooms != record["RoomsOpenedCount"]:
+        halves.append(f"{rooms} rooms bought, record {record['RoomsOpenedCount']}")
+    for name in ("Kitchen", "Restroom"):
+        if (name in keys) != record[name + "Unlocked"]:
+            halves.append(f"{name} key {name in keys}, record {record[name + 'Unlocked']}")
+    for worker in WORKERS:
+        if worker in keys and keys.get(worker + "Price", 0) > 0:
+            halves.append(f"{worker} hired with {keys[worker + 'Price']} left to pay")
+    if record["TutorialIsCompleted"] and keys.get("StackDone") != STACK_FINISHED:
+        halves.append("the tutorial completed before the ingots paid")
+    if halves:
+        raise Broken("the store holds half a purchase: " + "; ".join(halves))
+
+
 class Observation:
     def __init__(self, keys, record, digest):
         self.keys, self.record, self.digest = keys, record, digest
@@ -185,6 +207,7 @@ def observe(bellhop, data, price_list, before, accepted):
     if shown["keys"] != keys:
         raise Broken(f"the game reads other keys than the sqlite3 client:\n{shown['keys']}\n{keys}")
     record = shown["record"]
+    check_whole_purchases(keys, record)
     now = Observation(keys, record, digest)
     if before is None:
         return now
