@@ -344,10 +344,13 @@ def main():
             os.makedirs(scratch)
             return 1
 
+    once = [n for n in names if n != "first_game_launch"]
+    repeated = sorted({n for n in once if once.count(n) > 1})
     print(f"kill_during_play: {kills} kills survived over {launches} launches; progress reached: "
           f"{progress(final.keys)}; the last launch completed the game after "
           f"{summary['game_seconds']:.0f} game seconds ({summary['hotel']}); "
-          f"{len(names)} events logged, {names.count('first_game_launch')} first_game_launch")
+          f"{len(names)} events logged, {names.count('first_game_launch')} first_game_launch, "
+          f"sent again after a kill: {', '.join(repeated) or 'none'}")
     return 0
 
 
