@@ -7,7 +7,8 @@ Each launch plays headless (--bot --until complete) with --commit-log and is
 killed at a random moment: mostly while it plays, some while it starts. After
 every kill, before the relaunch:
   - the sqlite3 client opens the store: integrity "ok", our application id and
-    version, WAL journal;
+    version, WAL journal; the game kept nothing aside as damaged, and opened
+    the very state the sqlite3 client read after the kill before;
   - the store is exactly one committed frame's state: the digest of what the
     sqlite3 client reads equals the last commit the killed launch logged, or
     the one it was making when it died;
@@ -99,11 +100,11 @@ def committed_states(log):
     if not log.exists():
         return None, None
     lines = log.read_text().splitlines()
-    accepted, frame, pending = None, 0, []
+    accepted, frame, pending, opened = None, 0, [], None
     for line in lines:
         parts = line.split()
         if len(parts) == 3 and parts[1] == "opened":
-            accepted, pending = parts[2], []
+            accepted, pending, opened = parts[2], [], parts[2]
         elif len(parts) == 3 and parts[1] == "pending":
             pending.append(parts[2])
         elif len(parts) == 2 and parts[1] == "committed" and pending:
@@ -114,7 +115,7 @@ def committed_states(log):
         return None, None
     last_frame = int(lines[-1].split()[0]) if lines else 0
     return {accepted, *pending}, {"committed_frame": frame, "last_frame": last_frame,
-                                  "in_flight": bool(pending)}
+                                  "in_flight": bool(pending), "opened": opened}
 
 
 def prices(source):
@@ -188,9 +189,15 @@ class Observation:
         self.keys, self.record, self.digest = keys, record, digest
 
 
-def observe(bellhop, data, price_list, before, accepted):
+def observe(bellhop, data, price_list, before, accepted, where):
     """Checks the store after a launch ended; returns what it holds."""
     store = data / "progress.db"
+    kept = sorted(p.name for p in data.glob("*damaged*")) if data.exists() else []
+    if kept:
+        raise Broken(f"the game found something damaged and kept it aside: {kept}")
+    if where and before is not None and where["opened"] != before.digest:
+        raise Broken(f"the launch opened another store (digest {where['opened']}) than the "
+                     f"sqlite3 client read before it ({before.digest})")
     if not store.exists():
         if before is not None or accepted is not None:
             raise Broken("the store is gone")
@@ -310,7 +317,7 @@ def main():
                         raise Broken(f"launch {launches} ended with exit {game.returncode}:\n{err}")
                     what = "ended by itself"
                 accepted, where = committed_states(log)
-                now = observe(options.bellhop, data, price_list, before, accepted)
+                now = observe(options.bellhop, data, price_list, before, accepted, where)
                 names = check_analytics(data)
                 if where is None:
                     moment = "before its first frame"
@@ -330,8 +337,8 @@ def main():
             log = scratch / f"commits-{launches}.log"
             game = launch(options.bellhop, data, log, launches, report)
             out, err = game.communicate()
-            accepted, _ = committed_states(log)
-            final = observe(options.bellhop, data, price_list, before, accepted)
+            accepted, where = committed_states(log)
+            final = observe(options.bellhop, data, price_list, before, accepted, where)
             names = check_analytics(data)
             if game.returncode != 0:
                 raise Broken(f"the last launch did not complete the game (exit {game.returncode}):"
