@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <set>
 
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "tests/engine/storage/FileSizeLimit.h"
 #include "tests/engine/storage/LogCapture.h"
 #include "tests/engine/storage/PlantedStore.h"
 #include "tests/engine/storage/ScratchFolder.h"
@@ -444,27 +443,6 @@ TEST_F(SqliteKeyValueStoreTest, AStoreThatCannotBeWrittenIsRefusedAtStart) {
         EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
     }
 }
-
-// Lets this process write no file past its current size (as a full disk
-// would), with the signal that would end it ignored; undone when it goes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_previous);
-        _previousSignal = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_previous);
-        signal(SIGXFSZ, _previousSignal);
-    }
-
-private:
-    rlimit _previous{};
-    sighandler_t _previousSignal = nullptr;
-};
 
 TEST_F(SqliteKeyValueStoreTest, ADiskThatFillsMidRunKeepsTheWritesAndRetriesUntilTheyCommit) {
     auto store = Open();
