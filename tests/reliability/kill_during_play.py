@@ -20,8 +20,9 @@ every kill, before the relaunch:
     are open, money plus what was paid for never falls;
   - every line of analytics.jsonl is whole JSON;
   - no launch logged an error or a sanitizer report.
-After the kills, one last launch plays to "complete" and its store is checked
-the same way. Prints the kills survived and the progress reached; exits 1 on
+Once the game is complete, launches end within a second and are killed while
+they start. After the kills, one last launch plays to "complete" and its store
+is checked the same way. Prints the kills survived and the progress reached; exits 1 on
 the first broken check, naming it.
 """
 
@@ -43,9 +44,10 @@ WORKERS = {"HostWorker": "HOST_PRICE", "WaiterWorker": "WAITER_PRICE", "CleanerW
 RECORD_FLAGS = ("TutorialIsCompleted", "HasEntered", "KitchenUnlocked", "RestroomUnlocked")
 RECORD_COUNTS = ("RoomsOpenedCount",)  # GuestCollectedCount is what the bellhop carries now
 STACK_FINISHED = 1
-# A whole game is about 85 000 frames; launches of up to this many frames let
-# the kills fall all over it.
-MAX_FRAMES_PER_LAUNCH = 5000
+# A whole game is about 85 000 frames from a fresh folder, and more when each
+# launch starts its guests over; launches of up to this many frames let the
+# kills fall over most of it, the last part being played by the last launch.
+MAX_FRAMES_PER_LAUNCH = 6000
 # One kill in this many falls while the game starts (store opening, scene loading).
 STARTUP_KILL_SHARE = 5
 GAME_SECONDS_LIMIT = "7200"
@@ -75,7 +77,12 @@ def sqlite(store, sql, json_mode=False):
 
 
 def read_store(store):
-    """The store as the sqlite3 client sees it: {key: int or str} and its digest."""
+    """The store as the sqlite3 client sees it: {key: int or str} and its digest;
+    None for a file the first launch made but was killed before it set it up
+    (empty, or no table and no stamp yet), which the game takes as no store."""
+    if sqlite(store, "PRAGMA application_id; PRAGMA user_version; "
+                     "SELECT count(*) FROM sqlite_schema;").split() == ["0", "0", "0"]:
+        return None
     checks = sqlite(store, "PRAGMA integrity_check; PRAGMA application_id; PRAGMA user_version; "
                            "PRAGMA journal_mode;").split()
     if checks != ["ok", str(APPLICATION_ID), str(SCHEMA_VERSION), "wal"]:
@@ -201,11 +208,12 @@ def observe(bellhop, data, price_list, before, accepted, where):
     if where and before is not None and where["opened"] != before.digest:
         raise Broken(f"the launch opened another store (digest {where['opened']}) than the "
                      f"sqlite3 client read before it ({before.digest})")
-    if not store.exists():
+    read = read_store(store) if store.exists() else None
+    if read is None:
         if before is not None or accepted is not None:
             raise Broken("the store is gone")
         return None
-    keys, digest = read_store(store)
+    keys, digest = read
     if accepted is None:
         # Killed before it logged the store it opened: nothing may have changed.
         if before is not None and digest != before.digest:
@@ -302,12 +310,16 @@ def main():
         kills = launches = 0
         startup = 1.0  # seconds from spawn to the first frame, measured as we go
         try:
+            complete = False
             while kills < options.kills:
                 launches += 1
+                if launches > 5 * options.kills:
+                    raise Broken(f"only {kills} kills in {launches} launches")
                 log = scratch / f"commits-{launches}.log"
                 game = launch(options.bellhop, data, log, launches)
                 spawned = time.monotonic()
-                in_startup = rng.randrange(STARTUP_KILL_SHARE) == 0
+                # A completed game ends within a second of its start: kill it then.
+                in_startup = complete or rng.randrange(STARTUP_KILL_SHARE) == 0
                 if in_startup:
                     deadline = spawned + rng.uniform(0.0, startup)
                     while time.monotonic() < deadline and game.poll() is None:
@@ -350,8 +362,7 @@ def main():
                       f"{progress(now.keys) if now else 'no store yet'}; "
                       f"{len(names)} events logged", flush=True)
                 before = now or before
-                if what == "ended by itself":
-                    break
+                complete = complete or what == "ended by itself"
 
             launches += 1
             report = scratch / "report.json"
