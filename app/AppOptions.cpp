@@ -144,6 +144,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     std::string report;
     std::string record;
     std::string replay;
+    std::string commitLog;
     app.add_option("--data-dir", dataDir,
                    "Keep everything the game writes under DIR (created when missing)")
         ->type_name("DIR");
@@ -199,6 +200,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("S");
     app.add_option("--report", report,
                    "With --headless, write the run's report as JSON into FILE at the end")
+        ->type_name("FILE");
+    app.add_option("--commit-log", commitLog,
+                   "With --headless, write a line per store commit with a digest of the store to "
+                   "FILE (for crash tests)")
         ->type_name("FILE");
 
     CLI::App* save = app.add_subcommand("save", "Inspect or delete the saved progress");
@@ -288,8 +293,14 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         if (app.count("--report") > 0) {
             options.Report = FileToWrite("--report", report, "a JSON file to write", "report.json");
         }
-        if (!headless && (options.Until || options.MaxGameSeconds || options.Report)) {
-            throw BadValue("--until, --max-game-seconds and --report go with --headless");
+        if (app.count("--commit-log") > 0) {
+            options.CommitLog =
+                FileToWrite("--commit-log", commitLog, "a file to write", "commits.log");
+        }
+        if (!headless &&
+            (options.Until || options.MaxGameSeconds || options.Report || options.CommitLog)) {
+            throw BadValue(
+                "--until, --max-game-seconds, --report and --commit-log go with --headless");
         }
         if (app.count("--seed") > 0) {
             options.Seed = static_cast<std::uint32_t>(
@@ -326,7 +337,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     const bool runOptionsBesidesContent =
         headless || options.Frames || options.Seed || options.SceneFile || options.Screenshot ||
         options.Size || options.Stats || options.Bot || options.Until || options.MaxGameSeconds ||
-        options.Report || options.Record || options.Replay;
+        options.Report || options.Record || options.Replay || options.CommitLog;
     const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {

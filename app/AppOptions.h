@@ -69,6 +69,9 @@ struct AppOptions {
     // scene and developer mode replace the command line's, and --frames, when
     // given, plays only the first N frames.
     std::optional<std::filesystem::path> Replay;
+    // --commit-log FILE (headless only): a line per store commit with a digest
+    // of the store (app/CommitLog.h), for the tests that kill the game.
+    std::optional<std::filesystem::path> CommitLog;
     bool Json = false;
     bool Yes = false;
     // Filled by main once the folders are chosen (from DataDir or the environment).

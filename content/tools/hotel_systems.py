@@ -63,6 +63,7 @@ def systems(hall_walls):
                 *guest_systems(),
                 *cleaning_systems(),
                 node("WorkersSystem", components=[comp("WorkersSystem", _money={"template": "templates/Money.json"})]),
+                node("HotelRecorderSystem", components=[comp("HotelRecorderSystem")]),
             ]),
         ]),
         node("MainCamera", cam_pos, [comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.5, farClip=200,

@@ -230,6 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr,
                                "--record: the folder \"/nowhere\" does not exist"},
                       BadUsage{"ReplayEmptyName", {"--headless", "--replay", ""}},
+                      BadUsage{"CommitLogInAWindow",
+                               {"--commit-log", "commits.log"},
+                               nullptr,
+                               "--commit-log go with --headless"},
+                      BadUsage{"CommitLogIntoAMissingFolder",
+                               {"--headless", "--frames", "3", "--commit-log", "/nowhere/c.log"},
+                               nullptr,
+                               "--commit-log: the folder \"/nowhere\" does not exist"},
                       BadUsage{"ReplayOnSave", {"save", "show", "--replay", "run.replay"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
