@@ -145,6 +145,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     std::string report;
     std::string record;
     std::string replay;
+    std::string commitLog;
     std::vector<std::string> sets;
     app.add_option("--data-dir", dataDir,
                    "Keep everything the game writes under DIR (created when missing)")
@@ -201,6 +202,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("S");
     app.add_option("--report", report,
                    "With --headless, write the run's report as JSON into FILE at the end")
+        ->type_name("FILE");
+    app.add_option("--commit-log", commitLog,
+                   "With --headless, write a line per store commit with a digest of the store to "
+                   "FILE (for crash tests)")
         ->type_name("FILE");
     app.add_option("--set", sets,
                    "Use this setting for this run only, e.g. --set audio.music=0 (repeatable; "
@@ -304,8 +309,14 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         if (app.count("--report") > 0) {
             options.Report = FileToWrite("--report", report, "a JSON file to write", "report.json");
         }
-        if (!headless && (options.Until || options.MaxGameSeconds || options.Report)) {
-            throw BadValue("--until, --max-game-seconds and --report go with --headless");
+        if (app.count("--commit-log") > 0) {
+            options.CommitLog =
+                FileToWrite("--commit-log", commitLog, "a file to write", "commits.log");
+        }
+        if (!headless &&
+            (options.Until || options.MaxGameSeconds || options.Report || options.CommitLog)) {
+            throw BadValue(
+                "--until, --max-game-seconds, --report and --commit-log go with --headless");
         }
         if (app.count("--seed") > 0) {
             options.Seed = static_cast<std::uint32_t>(
@@ -357,7 +368,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     const bool runOptionsBesidesContent =
         headless || options.Frames || options.Seed || options.SceneFile || options.Screenshot ||
         options.Size || options.Stats || options.Bot || options.Until || options.MaxGameSeconds ||
-        options.Report || options.Record || options.Replay || !options.SettingOverrides.empty();
+        options.Report || options.Record || options.Replay || options.CommitLog ||
+        !options.SettingOverrides.empty();
     const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {

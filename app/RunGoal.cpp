@@ -83,6 +83,7 @@ bool RunGoal::Complete() {
 
 std::optional<RunGoal::Stop> RunGoal::AfterFrame() {
     ++_frames;
+    _resources.After(_world);
     const bool look = _frames % kWatchFrames == 0;
     if (look)
         _tally.After();
@@ -167,6 +168,7 @@ int RunGoal::Finish(std::optional<Stop> stop, std::int64_t frames, double wallSe
         report["doing"] = doing;
     if (!_stuck.empty())
         report["stuck"] = _stuck;
+    report["resources"] = _resources.ToJson();
 
     std::ofstream file(*_options.Report, std::ios::trunc);
     file << report.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';

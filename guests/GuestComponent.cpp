@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "economy/GuestEntertainment.h"
+#include "economy/HotelRecorder.h"
 #include "economy/IRoom.h"
 #include "economy/LivingRoom.h"
 #include "economy/OneShotEffect.h"
@@ -117,7 +118,8 @@ void GuestComponent::Update() {
         return;
 
     if (_onReceptionWay && agent->RemainingDistance() <= kReceptionArrival) {
-        Pay(kReceptionPayment);
+        Pay(kReceptionPayment, IncomeSource::Reception);
+        HotelRecorder::Current().CountServed();
         _onReceptionWay = false;
         WalkTo(MarkerPosition<ExitComponent>(GetScene()), &GuestComponent::_onExitWay);
     }
@@ -177,7 +179,7 @@ void GuestComponent::ArriveAtRestroom() {
     if (TimerComponent* timer = _timer.Get())
         timer->SetTimerLength(kRestSeconds);
     TurnOnTimer(true);
-    Pay(kRestroomPayment);
+    Pay(kRestroomPayment, IncomeSource::Restroom);
 }
 
 Velmor::Routine GuestComponent::SetWay(bool GuestComponent::*way) {
@@ -195,9 +197,10 @@ void GuestComponent::WalkTo(const Velmor::Vector3& destination, bool GuestCompon
     StartRoutine(SetWay(way));
 }
 
-void GuestComponent::Pay(int amount) {
+void GuestComponent::Pay(int amount, IncomeSource source) {
     if (auto* wallet = GetScene().Find<PlayerWalletComponent>())
         wallet->AddMoney(amount);
+    HotelRecorder::Current().AddIncome(source, amount);
     // The amount rises from the guest that paid it.
     Velmor::WorldHints::Show(GetWorld(),
                              GetTransform().Position() + Velmor::Vector3{0.0f, 2.2f, 0.0f},
@@ -336,6 +339,10 @@ void GuestComponent::OnTimeIsOver() {
         const Velmor::Vector3 point = MarkerPosition<KitchenGuestsPoint>(scene);
         WalkTo({x, point.y, point.z}, &GuestComponent::_onKitchenWay);
     } else if (_wantEat && _wasAtKitchen) {
+        // Feed makes the guest happy before it comes here; the line's
+        // countdown running out does not.
+        if (!_isHappy)
+            HotelRecorder::Current().CountUnfed();
         _stayAtKitchen = false;
         if (KitchenQueue* line = GetScene().Find<KitchenQueue>())
             line->DeleteGuest(*this);
@@ -394,7 +401,7 @@ void GuestComponent::Feed(Velmor::GameObject& inputFood) {
             if (food)
                 food->GetScene().Destroy(*food);
         });
-    Pay(kKitchenPayment);
+    Pay(kKitchenPayment, IncomeSource::Kitchen);
     SetVisible(_burgerIcon.Get(), false);
     _isHappy = true;
     OnTimeIsOver();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "economy/HotelRecorder.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -121,7 +122,8 @@ public:
 private:
     // The flag `way` becomes true 1 s of game time from now.
     Velmor::Routine SetWay(bool GuestComponent::*way);
-    void Pay(int amount);
+    // Into the wallet, and counted for the report under `source`.
+    void Pay(int amount, IncomeSource source);
     // Off the carry point or out of the room: stands at `_outPoint` when set.
     void StandUpAtOutPoint();
     void WalkTo(const Velmor::Vector3& destination, bool GuestComponent::*way);

@@ -261,7 +261,7 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
         return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
     };
     auto start = Clock::now();
-    _list->Build(scene, *_models, screen.x / screen.y, poseDeltaSeconds);
+    _list->Build(scene, *_models, screen.x / screen.y, poseDeltaSeconds, _height);
     stats.gatherMs = since(start);
     start = Clock::now();
     stats.drawCalls += _renderer->Draw(*_list, _width, _height);

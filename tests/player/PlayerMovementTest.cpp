@@ -78,6 +78,22 @@ TEST_F(PlayerMovementTest, FirstStepWalksTheFacingFromBeforeTheTurn) {
     EXPECT_LT(AngleTo(115), 0.01f);
 }
 
+// The avatar starts facing the player, away from where the stick sends it:
+// the first step turns on the spot rather than walking backwards.
+TEST_F(PlayerMovementTest, AWideTurnPivotsOnTheSpot) {
+    avatar->GetTransform().SetLocalEulerAngles({0, 205, 0});
+    Push(0, 1);  // read this frame
+    const Vector3 before = Position();
+    Steps(1);  // turns from 205 to 25 without walking
+    EXPECT_NEAR(Position().x - before.x, 0, 1e-5f);
+    EXPECT_NEAR(Position().z - before.z, 0, 1e-5f);
+    EXPECT_LT(AngleTo(25), 0.01f);
+    Steps(1);
+    const float step = kSpeed * kStep;
+    EXPECT_NEAR(Position().x - before.x, step * std::sin(25 * Velmor::kDegToRad), 1e-4f);
+    EXPECT_NEAR(Position().z - before.z, step * std::cos(25 * Velmor::kDegToRad), 1e-4f);
+}
+
 // The keys reach the stick as the window reads them (StickInput over the
 // player's movement keys); the avatar walks only with the key bound now.
 TEST_F(PlayerMovementTest, ARemappedKeyMovesTheAvatarAndTheOldKeyNoLonger) {
