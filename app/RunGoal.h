@@ -27,7 +27,8 @@ namespace Bellhop {
 //   guests {spawned, settled, fed, rested, paid, destroyed},
 //   tutorial_completed_seconds, first_part_opened_seconds, complete_seconds
 //   (game seconds, null when it did not happen in this run),
-//   hotel (what is owned), doing (the autopilot's errand at the end), stuck.
+//   hotel (what is owned), doing (the autopilot's errand at the end), stuck,
+//   economy (the hotel report's figures: EconomyReport).
 // Build it before the first scene loads: it puts itself between the analytics
 // client and the data folder's file, so it sees every event as it is sent.
 class RunGoal {

@@ -30,7 +30,8 @@ struct Screenshot;
 // social SDK driver (its hide-game callback fires on focus loss or
 // minimising, and again on return) and installs controller rumble as its
 // haptics, and the sound device as its audio (hushed while the pause menu
-// is open; its buttons click). F11 toggles full screen; Esc opens and closes the pause menu; in
+// is open; its buttons click). F11 toggles full screen; Esc opens and closes the pause menu;
+// Tab opens and closes the scene's report panel (ReportPanel), drawn over the running game; in
 // developer mode only, F3 opens and closes the debug view (the scene's debug
 // panels and the store's keys).
 // The World must outlive this window. Main thread only.

@@ -27,6 +27,8 @@ PauseMenu::Choice PauseMenu::Draw(const ImGuiLayer& fonts) {
         ImGui::Spacing();
         if (ImGui::Button("Resume", button))
             choice = Choice::Resume;
+        if (ImGui::Button("Report", button))
+            choice = Choice::Report;
         if (ImGui::Button("Quit", button))
             choice = Choice::Quit;
     }

@@ -4,10 +4,11 @@ namespace Velmor {
 
 class ImGuiLayer;
 
-// The small menu Esc opens: Resume and Quit, centred over the game.
+// The small menu Esc opens: Resume, Report (the scene's report panel) and
+// Quit, centred over the game.
 class PauseMenu {
 public:
-    enum class Choice { None, Resume, Quit };
+    enum class Choice { None, Resume, Report, Quit };
 
     // Draws the menu for this frame (between BeginFrame and EndFrame) and
     // returns what the player chose in it.
