@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CommitLog.h"
 #include "app/GameHost.h"
 #include "app/RunGoal.h"
 #include "app/StartupError.h"
@@ -51,6 +52,9 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         std::optional<Autopilot> bot;
         if (options.Bot)
             bot.emplace(world);
+        std::optional<CommitLog> commits;
+        if (options.CommitLog)
+            commits.emplace(*options.CommitLog, world.Store());
         host.LoadFirstScene();
         world.ResetTimings();
         const auto start = std::chrono::steady_clock::now();
@@ -60,9 +64,13 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
             if (bot)
                 bot->Tick();
             host.Frame(kHeadlessFrameSeconds);
-            world.EndFrame();
-            host.CheckSceneStarted();
             ++frames;
+            if (commits)
+                commits->BeforeCommit(frames, host.ProgressUnsaved());
+            world.EndFrame();
+            if (commits)
+                commits->AfterCommit(frames, host.ProgressUnsaved());
+            host.CheckSceneStarted();
             stop = goal.AfterFrame();
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;

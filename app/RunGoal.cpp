@@ -84,6 +84,7 @@ bool RunGoal::Complete() {
 
 std::optional<RunGoal::Stop> RunGoal::AfterFrame() {
     ++_frames;
+    _resources.After(_world);
     const bool look = _frames % kWatchFrames == 0;
     if (look)
         _tally.After();
@@ -168,6 +169,7 @@ int RunGoal::Finish(std::optional<Stop> stop, std::int64_t frames, double wallSe
         report["doing"] = doing;
     if (!_stuck.empty())
         report["stuck"] = _stuck;
+    report["resources"] = _resources.ToJson();
     // The hotel report's figures, as the report screen shows them.
     report["economy"] = EconomyReport(_world);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/ResourceSamples.h"
 #include "autopilot/GuestTally.h"
 #include "autopilot/Watchdog.h"
 #include "engine/platform/AnalyticsEvent.h"
@@ -28,6 +29,7 @@ namespace Bellhop {
 //   tutorial_completed_seconds, first_part_opened_seconds, complete_seconds
 //   (game seconds, null when it did not happen in this run),
 //   hotel (what is owned), doing (the autopilot's errand at the end), stuck,
+//   resources (memory, live objects and money once a game minute: ResourceSamples),
 //   economy (the hotel report's figures: EconomyReport).
 // Build it before the first scene loads: it puts itself between the analytics
 // client and the data folder's file, so it sees every event as it is sent.
@@ -61,6 +63,7 @@ private:
     EventLog* _log = nullptr;  // owned by the analytics client
     std::optional<Watchdog> _watchdog;
     GuestTally _tally;
+    ResourceSamples _resources;
     std::optional<double> _completeAt;
     std::string _stuck;
     std::int64_t _frames = 0;

@@ -2,6 +2,7 @@
 
 #include "economy/LivingRoom.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
 #include "framework/signals/RoomCleanedSignal.h"
@@ -34,6 +35,8 @@ void TrashParentComponent::Update() {
         Velmor::SignalBus::Get<Quorvel::RoomCleanedSignal>().Dispatch(
             Velmor::Ref<LivingRoom>(room));
         GetGameObject().SetActive(false);
+        // Every trashing copies a fresh set: one kept would pile up for good.
+        GetScene().Destroy(GetGameObject());
     }
     if (left <= kFewPieces)
         SwitchOff(_vfxs, 0);

@@ -16,7 +16,8 @@ namespace Bellhop {
 // pieces left (the direct children of TrashMainObject): at kFewPieces or fewer
 // the first dirt effect goes off; at none the second goes off, the room is
 // reported clean (RoomCleanedSignal with the LivingRoom it sits in) and the
-// set deactivates itself, which ends the checks.
+// set deactivates itself, which ends the checks, and is destroyed at the end
+// of the frame.
 class TrashParentComponent final : public Velmor::Component {
 public:
     static constexpr int kFewPieces = 25;

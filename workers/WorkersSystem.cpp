@@ -127,9 +127,13 @@ Velmor::Routine WorkersSystem::TweenMoney(Velmor::Ref<Velmor::GameObject> other,
     if (!wallet || !wallet->PurchasesOpen() || store.HasKey(run->workerID))
         co_return;
     const int money = wallet->GetCurrentMoney();
+    const int remaining = std::max(store.GetInt(PriceKey(run->workerID)), 0);
+    // What the wallet cannot cover shows over the price ("Need 45"), also
+    // while what it can flies.
+    if (other)
+        wallet->ShowRefusal(remaining, other->GetTransform().Position());
     if (money < 1)
         co_return;
-    const int remaining = std::max(store.GetInt(PriceKey(run->workerID)), 0);
     const int amount = std::min(money, remaining);
     run->sumToTween = amount / kRegularItems;
     run->sumToTweenRest = amount % kRegularItems;

@@ -34,6 +34,9 @@ class IWorker;
 // gold-ingot phase) pays nothing and leaves the price as it was, so a run
 // overlapping another or started while items fly never overpays.
 //
+// A visit the wallet cannot pay in full shows "Need N" (what is still missing
+// after it) over the price point for a moment.
+//
 // The worker screen (WorkersUIScreen) is served by BuyWorker and CloseScreen;
 // nothing in play opens it or sets the worker it sells.
 // Needs GameData.Player with its trigger relay when it initialises.

@@ -24,6 +24,7 @@ from hotel_layout import hall, money_pile, money_pile_local, service_wing, wings
 from hotel_parts import part0, part1
 from hotel_pieces import effect_template, wall_template
 from hotel_plan import ROOM_DEPTH, ROOM_WIDTH, SUITE_CENTRE
+from hotel_room_signs import write_files as write_room_sign_files
 from hotel_rooms import room_template
 from hotel_systems import money_template, systems
 from hotel_workers import workers, write_files as write_worker_files
@@ -84,6 +85,7 @@ def main():
     write_json(t / "RoomDoorSouth.json", room_template("Room", "S", ROOM_WIDTH, ROOM_DEPTH))
     write_json(t / "SuiteDoorNorth.json", room_template("Suite", "N", 7, 7, SUITE_CENTRE))
     write_worker_files(CONTENT)
+    write_room_sign_files(CONTENT)
     write_json(CONTENT / "scenes" / "hotel.json", hotel_scene())
 
 

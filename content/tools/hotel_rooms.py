@@ -3,6 +3,7 @@
 from hotel_pieces import cell_walls, trigger_box
 from hotel_plan import DOOR, FLOOR_TOP, WALL_H, WALL_T
 from hotel_prices import PRICES, price_tag
+from hotel_room_signs import sign_nodes
 from scene_json import comp, label, mesh, node
 
 
@@ -121,8 +122,11 @@ def room_template(name, door, depth, width, offset=(0, 0, 0)):
     lamp_at = {"W": (x0 + WALL_T / 2, jamb - door_centre + oz), "E": (x1 - WALL_T / 2, jamb - door_centre + oz),
                "S": (jamb - door_centre + ox, z0 + WALL_T / 2), "N": (jamb - door_centre + ox, z1 - WALL_T / 2)}[door]
     lamp = mesh(model="DoorLamp", offset=[lamp_at[0], WALL_H, lamp_at[1]])
+    children += sign_nodes(place, yaw, lamp_at, depth)
     state_lamp = comp("RoomLamp", _room={"path": root, "component": "LivingRoom"},
-                      _lamp={"path": root, "component": "MeshRenderer"})
+                      _lamp={"path": root, "component": "MeshRenderer"},
+                      _sign={"path": f"{root}/StateSign", "component": "WorldLabel"},
+                      _pattern={"path": f"{root}/StatePattern", "component": "MeshRenderer"})
     return node(root, components=[collider, livingroom, lamp, state_lamp], children=children)
 
 

@@ -33,6 +33,8 @@ protected:
         formatter_->format(message, text);
         if (_size > 0 && _size + text.size() > kMaxBytes)
             Rotate();
+        if (!StillAtItsName())
+            Reopen();
         if (!_fd.IsOpen())
             return;
         const char* at = text.data();
@@ -58,6 +60,25 @@ private:
         return fd;
     }
 
+    // A file removed (its folder too) while the game runs would take every
+    // later line with it.
+    bool StillAtItsName() const {
+        struct stat opened {};
+        struct stat named {};
+        return _fd.IsOpen() && ::fstat(_fd.Get(), &opened) == 0 &&
+               ::lstat(_file.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+               opened.st_ino == named.st_ino;
+    }
+
+    void Reopen() {
+        _fd = FileDescriptor();
+        try {
+            _fd = Open(_file, _size);
+        } catch (const std::filesystem::filesystem_error&) {
+            _size = 0;  // tried again with the next line; stderr still carries every line
+        }
+    }
+
     // Renaming moves a link planted at an older name rather than writing
     // through it, and the fresh file is opened like the first.
     void Rotate() {
@@ -66,11 +87,7 @@ private:
         std::filesystem::remove(Older(_file, kKeptFiles), ignored);
         for (int i = kKeptFiles - 1; i >= 0; --i)
             std::filesystem::rename(Older(_file, i), Older(_file, i + 1), ignored);
-        try {
-            _fd = Open(_file, _size);
-        } catch (const std::filesystem::filesystem_error&) {
-            _size = 0;  // stays closed; stderr still carries every line
-        }
+        Reopen();
     }
 
     const std::filesystem::path _file;

@@ -15,7 +15,9 @@ constexpr int kKeptFiles = 3;
 
 // Adds `file` to the default logger's outputs, appending to what earlier runs
 // wrote, and writes `firstLine` to the file alone (to tell runs apart). The
-// files are created 0600 and never written through a symbolic link. Throws
+// files are created 0600 and never written through a symbolic link. A file
+// removed while the game runs is started again at the next line (once its
+// folder is there again; until then the lines go to the other outputs). Throws
 // LinkRefusedError or std::filesystem::filesystem_error when the file cannot
 // be opened (the log then stays where it was). Call at start-up, before any
 // other thread logs: the logger's list of outputs is not guarded.

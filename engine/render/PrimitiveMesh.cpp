@@ -6,8 +6,10 @@ namespace Velmor {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kRoundSegments = 16;
-constexpr int kSphereRings = 8;
+// Facets around a round mesh (kRoundFacets: multiples of 4, so each level
+// reaches its unit cube's sides and mirrors across x = 0); a sphere has half
+// as many rings from pole to pole.
+constexpr int kRoundSegments = kRoundFacets[0];
 
 class Builder {
 public:
@@ -29,10 +31,10 @@ public:
         Triangle(a, c, d);
     }
     // A flat disc at height y facing `up` (+1) or down (-1).
-    void Disc(float y, float facing) {
+    void Disc(float y, float facing, int segments) {
         std::uint32_t centre = Vertex({0.0f, y, 0.0f}, {0.0f, facing, 0.0f});
-        for (int i = 0; i <= kRoundSegments; ++i) {
-            float a = 2.0f * kPi * static_cast<float>(i) / kRoundSegments;
+        for (int i = 0; i <= segments; ++i) {
+            float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
             std::uint32_t v =
                 Vertex({0.5f * std::cos(a), y, 0.5f * std::sin(a)}, {0.0f, facing, 0.0f});
             if (i > 0)
@@ -72,46 +74,46 @@ PrimitiveMesh Plane() {
 }
 
 // The whole sphere, or its upper half (a dome, open at y = 0).
-PrimitiveMesh Sphere(bool dome) {
+PrimitiveMesh Sphere(bool dome, int segments, int sphereRings) {
     Builder b;
     std::vector<std::uint32_t> grid;
-    const int rings = dome ? kSphereRings / 2 : kSphereRings;
+    const int rings = dome ? sphereRings / 2 : sphereRings;
     for (int ring = 0; ring <= rings; ++ring) {
-        float polar = kPi * static_cast<float>(ring) / kSphereRings;
-        for (int s = 0; s <= kRoundSegments; ++s) {
-            float a = 2.0f * kPi * static_cast<float>(s) / kRoundSegments;
+        float polar = kPi * static_cast<float>(ring) / static_cast<float>(sphereRings);
+        for (int s = 0; s <= segments; ++s) {
+            float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             Vector3 p(std::sin(polar) * std::cos(a), std::cos(polar),
                       std::sin(polar) * std::sin(a));
             grid.push_back(b.Vertex(p * 0.5f, p));
         }
     }
-    const int row = kRoundSegments + 1;
+    const int row = segments + 1;
     for (int ring = 0; ring < rings; ++ring) {
-        for (int s = 0; s < kRoundSegments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             std::uint32_t a = grid[ring * row + s], c = grid[(ring + 1) * row + s];
             std::uint32_t d = grid[(ring + 1) * row + s + 1], e = grid[ring * row + s + 1];
             if (ring > 0)
                 b.Triangle(a, c, e);
-            if (ring < kSphereRings - 1)
+            if (ring < sphereRings - 1)
                 b.Triangle(e, c, d);
         }
     }
     return b.Take();
 }
 
-PrimitiveMesh Cylinder() {
+PrimitiveMesh Cylinder(int segments) {
     Builder b;
-    for (int s = 0; s < kRoundSegments; ++s) {
-        float a0 = 2.0f * kPi * static_cast<float>(s) / kRoundSegments;
-        float a1 = 2.0f * kPi * static_cast<float>(s + 1) / kRoundSegments;
+    for (int s = 0; s < segments; ++s) {
+        float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
         Vector3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
         b.Quad(b.Vertex(n0 * 0.5f + Vector3(0, -0.5f, 0), n0),
                b.Vertex(n1 * 0.5f + Vector3(0, -0.5f, 0), n1),
                b.Vertex(n1 * 0.5f + Vector3(0, 0.5f, 0), n1),
                b.Vertex(n0 * 0.5f + Vector3(0, 0.5f, 0), n0));
     }
-    b.Disc(0.5f, 1.0f);
-    b.Disc(-0.5f, -1.0f);
+    b.Disc(0.5f, 1.0f, segments);
+    b.Disc(-0.5f, -1.0f, segments);
     return b.Take();
 }
 
@@ -129,8 +131,17 @@ PrimitiveMesh Cone() {
                    b.Vertex({0.0f, 0.5f, 0.0f}, nm),
                    b.Vertex({0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)}, n1));
     }
-    b.Disc(-0.5f, -1.0f);
+    b.Disc(-0.5f, -1.0f, kRoundSegments);
     return b.Take();
+}
+
+int Facets(MeshKind kind) {
+    for (int level = 0; level < static_cast<int>(kRoundFacets.size()); ++level) {
+        if (AtDetail(MeshKind::Cylinder, level) == kind ||
+            AtDetail(MeshKind::Sphere, level) == kind || AtDetail(MeshKind::Dome, level) == kind)
+            return kRoundFacets[level];
+    }
+    return kRoundSegments;
 }
 
 }  // namespace
@@ -140,11 +151,17 @@ PrimitiveMesh PrimitiveMesh::Make(MeshKind kind) {
         case MeshKind::Box:
             return Box();
         case MeshKind::Cylinder:
-            return Cylinder();
+        case MeshKind::Cylinder12:
+        case MeshKind::Cylinder8:
+            return Cylinder(Facets(kind));
         case MeshKind::Sphere:
-            return Sphere(false);
+        case MeshKind::Sphere12:
+        case MeshKind::Sphere8:
+            return Sphere(false, Facets(kind), Facets(kind) / 2);
         case MeshKind::Dome:
-            return Sphere(true);
+        case MeshKind::Dome12:
+        case MeshKind::Dome8:
+            return Sphere(true, Facets(kind), Facets(kind) / 2);
         case MeshKind::Plane:
             return Plane();
         case MeshKind::Cone:

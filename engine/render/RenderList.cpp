@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -30,6 +31,40 @@ bool SeeThrough(const Color& c) {
     return c.w < 0.999f;
 }
 
+// Every unit mesh lies within this distance of its centre (a box's corner).
+constexpr float kUnitMeshRadius = 0.8661f;
+// A round piece is drawn with the fewest facets whose outline strays at most
+// this far from the true circle, r (1 - cos(pi / facets)).
+constexpr float kMaxFacetErrorPixels = 1.0f;
+
+// The level of kRoundFacets for a round piece of `radiusPixels` on screen.
+int DetailLevel(float radiusPixels) {
+    for (int level = static_cast<int>(kRoundFacets.size()) - 1; level > 0; --level) {
+        const float stray = 1.0f - std::cos(3.14159265f / static_cast<float>(kRoundFacets[level]));
+        if (radiusPixels * stray <= kMaxFacetErrorPixels)
+            return level;
+    }
+    return 0;
+}
+
+// The planes bounding what a view-projection matrix shows, normals inward
+// (rows of the matrix added and subtracted; clip depth from -w to w).
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& viewProjection) {
+    const glm::mat4 m = glm::transpose(viewProjection);
+    std::array<glm::vec4, 6> planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                       m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (glm::vec4& plane : planes)
+        plane /= glm::length(glm::vec3(plane));
+    return planes;
+}
+
+float BoundingRadius(const glm::mat4& model) {
+    const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    return kUnitMeshRadius * scale;
+}
+
 glm::mat4 Place(const Vector3& offset, const Quaternion& rotation) {
     return glm::translate(glm::mat4(1.0f), offset) * glm::mat4_cast(rotation);
 }
@@ -49,6 +84,25 @@ void RenderList::Clear() {
     _sprites.clear();
 }
 
+float RenderList::RoundRadiusPixels(const glm::mat4& model) const {
+    const glm::vec4 clip = _viewProjection * model[3];
+    // Round meshes have radius 0.5 in their unit cube; the largest axis scale bounds it.
+    const float radius = 0.5f * BoundingRadius(model) / kUnitMeshRadius;
+    if (clip.w <= radius)
+        return std::numeric_limits<float>::infinity();
+    return radius * _projection[1][1] / clip.w * 0.5f * static_cast<float>(_viewHeightPixels);
+}
+
+bool RenderList::InView(const glm::mat4& model) const {
+    const glm::vec3 centre(model[3]);
+    const float radius = BoundingRadius(model);
+    for (const glm::vec4& plane : _frustum) {
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius)
+            return false;
+    }
+    return true;
+}
+
 void RenderList::AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const Vector3& size,
                               const Color& color, const Color* silhouette) {
     PrimitiveShape shape = PrimitiveShape::Of(kind, size);
@@ -59,7 +113,10 @@ void RenderList::AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const 
         // every mesh is symmetric across x = 0, so mirror it back there.
         if (glm::determinant(glm::mat3(model)) < 0.0f)
             model[0] = -model[0];
-        const auto mesh = static_cast<std::size_t>(piece.mesh);
+        if (!InView(model))
+            continue;
+        const auto mesh =
+            static_cast<std::size_t>(AtDetail(piece.mesh, DetailLevel(RoundRadiusPixels(model))));
         if (silhouette && !SeeThrough(color)) {
             _kept[mesh][0].push_back({model, color});
             _kept[mesh][1].push_back({model, *silhouette});
@@ -79,8 +136,9 @@ void RenderList::CollectSilhouetted(const Transform& transform, const Color& col
 }
 
 void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
-                       float poseDeltaSeconds) {
+                       float poseDeltaSeconds, int viewHeightPixels) {
     Clear();
+    _viewHeightPixels = viewHeightPixels;
 
     Camera* camera = Camera::Main(scene);
     _hasCamera = camera != nullptr;
@@ -97,6 +155,8 @@ void RenderList::Build(Scene& scene, const ModelLibrary& models, float aspect,
             glm::perspectiveLH_NO(60.0f * kDegToRad, aspect > 0.0f ? aspect : 1.0f, 0.3f, 1000.0f);
         _background = Color(0.5f, 0.5f, 0.5f, 1.0f);
     }
+    _viewProjection = _projection * _view;
+    _frustum = FrustumPlanes(_viewProjection);
 
     Light defaults;
     const Light* light = Light::Main(scene);

@@ -53,8 +53,12 @@ public:
     // Gathers the active renderers, shadows and emitters of `scene`. Model
     // poses advance by `poseDeltaSeconds` (game time; 0 holds them). Unknown
     // model or material names are drawn as a magenta box / in `color` and
-    // warned about once each.
-    void Build(Scene& scene, const ModelLibrary& models, float aspect, float poseDeltaSeconds);
+    // warned about once each. Pieces wholly outside the camera's view are left
+    // out; round ones get the detail their size on a view `viewHeightPixels`
+    // tall needs.
+    void Build(Scene& scene, const ModelLibrary& models, float aspect, float poseDeltaSeconds,
+               int viewHeightPixels = kDefaultViewHeight);
+    static constexpr int kDefaultViewHeight = 720;
 
     const std::vector<Instance>& Instances(MeshKind mesh, bool seeThrough) const {
         return _buckets[static_cast<std::size_t>(mesh)][seeThrough ? 1 : 0];
@@ -83,6 +87,12 @@ public:
 private:
     void AddPrimitive(const glm::mat4& world, PrimitiveKind kind, const Vector3& size,
                       const Color& color, const Color* silhouette);
+    // Whether a unit mesh placed by `model` can show: its bounding sphere
+    // meets the view. The software driver pays for every triangle sent, seen
+    // or not, so what lies outside is left out of the list.
+    bool InView(const glm::mat4& model) const;
+    // The radius on screen, in pixels, of a round unit mesh placed by `model`.
+    float RoundRadiusPixels(const glm::mat4& model) const;
     void Clear();
     void CollectSilhouetted(const Transform& transform, const Color& color);
 
@@ -98,6 +108,10 @@ private:
     std::vector<Sprite> _sprites;
     glm::mat4 _view{1.0f};
     glm::mat4 _projection{1.0f};
+    glm::mat4 _viewProjection{1.0f};
+    int _viewHeightPixels = kDefaultViewHeight;
+    // The view's six planes (x, y, z normal pointing inward, w offset), unit normals.
+    std::array<glm::vec4, 6> _frustum{};
     Vector3 _cameraPosition{0.0f};
     Color _background{0.5f, 0.5f, 0.5f, 1.0f};
     Sun _sun{};

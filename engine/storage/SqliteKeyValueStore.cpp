@@ -346,6 +346,31 @@ std::optional<KeyValueStore::UnreadableEntry> DescribeUnreadable(int type, long 
     }
 }
 
+// Makes `folder` and any missing folder above it, each private to the owner.
+bool MakeFolders(const std::filesystem::path& folder, std::string& why) {
+    std::filesystem::path at;
+    for (const std::filesystem::path& part : folder) {
+        at /= part;
+        if (mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = "its folder " + at.string() + " cannot be made again (" + std::strerror(errno) +
+                  ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Syncs a file or folder to the disk; false when it cannot be opened or synced.
+bool SyncPath(const std::filesystem::path& path, int flags) {
+    int fd = open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
 }  // namespace
 
 struct SqliteKeyValueStore::Statements {
@@ -445,6 +470,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     }
     store->SetSynchronous(false);
     store->Prepare();
+    store->RememberFile();
     return store;
 }
 
@@ -481,6 +507,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenExisting(
     store->_readOnly = true;
     store->SetSynchronous(false);
     store->Prepare();
+    store->RememberFile();
     return store;
 }
 
@@ -721,22 +748,119 @@ bool SqliteKeyValueStore::ApplyPending() {
     return true;
 }
 
+void SqliteKeyValueStore::RememberFile() {
+    _opened = ResolvedPath(_file);
+    struct stat info {};
+    if (stat(_opened.c_str(), &info) == 0) {
+        _device = info.st_dev;
+        _inode = info.st_ino;
+    }
+}
+
+std::string SqliteKeyValueStore::FileProblem() {
+    struct stat info {};
+    if (lstat(_opened.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return MakeAgain();
+        }
+        return std::strerror(errno);
+    }
+    if (info.st_dev != _device || info.st_ino != _inode) {
+        return "another file has taken its place; the game leaves that file alone";
+    }
+    // The open connection could go on writing a file the player made
+    // read-only; the game holds the writes instead, as it would at start.
+    if (access(_opened.c_str(), W_OK) != 0) {
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            return "the file is read-only";
+        }
+        return std::strerror(errno);
+    }
+    return {};
+}
+
+// The open connection still reads the removed file, so everything committed
+// is copied from it into a new file at the same place, which then takes over.
+std::string SqliteKeyValueStore::MakeAgain() {
+    std::string why;
+    if (!MakeFolders(_opened.parent_path(), why)) {
+        return "the file was removed and " + why;
+    }
+    try {
+        CheckFiles(_opened);
+        CreatePrivate(_opened);
+    } catch (const StorageError& e) {
+        return std::string("the file was removed and cannot be made again: ") + e.what();
+    }
+    struct stat made {};
+    stat(_opened.c_str(), &made);
+    auto removeMade = [&] {
+        struct stat now {};
+        if (lstat(_opened.c_str(), &now) == 0 && now.st_ino == made.st_ino &&
+            now.st_dev == made.st_dev) {
+            unlink(_opened.c_str());
+        }
+    };
+    sqlite3_stmt* copy = nullptr;
+    int rc = sqlite3_prepare_v2(_db, "VACUUM INTO ?1", -1, &copy, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(copy, 1, _opened.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(copy);
+    }
+    sqlite3_finalize(copy);
+    if (rc != SQLITE_DONE) {
+        why = ErrorText(_db);
+        removeMade();
+        return "the file was removed and cannot be made again (" + why + ")";
+    }
+    if (!SyncPath(_opened, O_RDONLY) || !SyncPath(_opened.parent_path(), O_RDONLY | O_DIRECTORY)) {
+        removeMade();
+        return "the file was removed and the copy made again cannot be synced";
+    }
+    std::unique_ptr<SqliteKeyValueStore> fresh;
+    try {
+        fresh = Open(_file);
+    } catch (const StorageError& e) {
+        removeMade();
+        return std::string("the file was removed and the copy made again cannot be opened: ") +
+               e.what();
+    }
+    // Closing the old connection must not delete the journal files now at its
+    // names: they belong to the new file.
+    int persist = 1;
+    sqlite3_file_control(_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    std::swap(_db, fresh->_db);
+    std::swap(_statements, fresh->_statements);
+    _opened = fresh->_opened;
+    _device = fresh->_device;
+    _inode = fresh->_inode;
+    _synchronousFull = false;
+    fresh.reset();
+    spdlog::warn(
+        "The progress store {} was removed while the game ran; made it again from the progress "
+        "saved so far.",
+        _file.string());
+    return {};
+}
+
 void SqliteKeyValueStore::Commit(bool durable) {
     bool full = durable || _durableRequested;
     if (!HasPendingWrites()) {
         _durableRequested = false;
         return;
     }
-    SetSynchronous(full);
-    std::string failure;
-    if (!Execute(_db, "BEGIN IMMEDIATE")) {
-        failure = ErrorText(_db);
-    } else if (!ApplyPending() || !Execute(_db, "COMMIT")) {
-        failure = ErrorText(_db);
-        Execute(_db, "ROLLBACK");
-    }
-    if (full) {
-        SetSynchronous(false);
+    std::string failure = FileProblem();
+    if (failure.empty()) {
+        SetSynchronous(full);
+        if (!Execute(_db, "BEGIN IMMEDIATE")) {
+            failure = ErrorText(_db);
+        } else if (!ApplyPending() || !Execute(_db, "COMMIT")) {
+            failure = ErrorText(_db);
+            Execute(_db, "ROLLBACK");
+        }
+        if (full) {
+            SetSynchronous(false);
+        }
     }
     if (!failure.empty()) {
         // Logged once per run of failures: a full disk would otherwise log every frame.

@@ -70,7 +70,13 @@ public:
     std::vector<std::string> Keys() const override;
     std::optional<Value> Get(const std::string& key) const override;
     // A commit that fails (disk full, file locked by another program) keeps the
-    // batch, which the next Commit tries again; LastError() says why.
+    // batch, which the next Commit tries again; LastError() says why. Before
+    // writing, Commit checks that the file is still there and writable: a file
+    // made read-only holds the batch likewise (written once it is writable
+    // again), and another file put in its place is left alone and holds it too.
+    // A file removed while the game runs (its folder too) is made again, with
+    // the folder at mode 0700, from everything committed so far, with one
+    // warning; then the batch commits into it.
     void Commit(bool durable = false) override;
     void RequestDurableCommit() override { _durableRequested = true; }
     std::string FilePath() const override { return _file.string(); }
@@ -98,12 +104,20 @@ private:
     void Prepare();
     void SetSynchronous(bool full);
     bool ApplyPending();
+    std::string FileProblem();
+    std::string MakeAgain();
+    void RememberFile();
     std::optional<Stored> ReadStored(const std::string& key) const;
     std::optional<Value> Lookup(const std::string& key, Want want) const;
     void Report(const std::string& key, const Stored& stored, Want want) const;
 
     sqlite3* _db = nullptr;
     std::filesystem::path _file;
+    // The file as opened (its folder's real path) and which file that was, so a
+    // file removed or replaced behind the game's back is noticed.
+    std::filesystem::path _opened;
+    std::uint64_t _device = 0;
+    std::uint64_t _inode = 0;
     std::filesystem::path _movedAside;
     std::unique_ptr<Statements> _statements;
     // The frame's writes by key; nullopt marks a deletion.

@@ -60,6 +60,22 @@ Json SaveShow(const ScratchFolder& data) {
     return Json::parse(shown.out, nullptr, false);
 }
 
+// What the run logged as errors or the sanitizers reported: a play-through
+// runs clean only when this is empty (an error caught by the frame loop would
+// not change the exit status).
+std::vector<std::string> Complaints(const std::string& err) {
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("error:") || line.starts_with("critical:") ||
+            line.find("runtime error:") != std::string::npos ||
+            line.find("Sanitizer") != std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 std::string Describe(const BotRun& run) {
     return "exit " + std::to_string(run.process.status) + "\n" + run.process.err +
            (run.report.is_object() ? run.report.dump(1) : std::string("(no report)"));
@@ -96,11 +112,14 @@ TEST(EndToEnd, TheAutopilotCompletesTheTutorialWithTheFirstSessionsEvents) {
 }
 
 // Everything for sale bought, the rooms' events in order with the two zones
-// where the third and the seventh room open them.
+// where the third and the seventh room open them. In the suite's build this is
+// the play-through under AddressSanitizer and UndefinedBehaviorSanitizer: it
+// must run clean.
 TEST(EndToEnd, TheAutopilotBuysEverythingFromAFreshFolder) {
     ScratchFolder data;
     BotRun run = PlayUntil(data, "complete", "0");
     ASSERT_EQ(run.process.status, 0) << Describe(run);
+    EXPECT_EQ(Complaints(run.process.err), std::vector<std::string>{}) << run.process.err;
     EXPECT_EQ(run.report["stop_reason"], "until");
     EXPECT_EQ(run.report["complete_seconds"], run.report["game_seconds"]);
 
@@ -179,6 +198,7 @@ TEST_P(EndToEndSeeds, ReachesCompleteWithNobodyStuck) {
     EXPECT_EQ(run.process.status, 0) << Describe(run);
     EXPECT_EQ(run.report["stop_reason"], "until") << Describe(run);
     EXPECT_FALSE(run.report.contains("stuck")) << Describe(run);
+    EXPECT_EQ(Complaints(run.process.err), std::vector<std::string>{}) << run.process.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EndToEndSeeds, ::testing::Values("1", "2", "3"),

@@ -195,6 +195,8 @@ TEST_F(CleaningTest, TheDirtFadesAtFewPiecesAndTheEmptyRoomIsFreedAndPointsToThe
     room.SetRoomState(true);
     room.TrashIcon()->SetActive(true);
     TrashParentComponent& set = TrashRoom1();
+    const Velmor::Ref<TrashParentComponent> cleaned(&set);
+    const Velmor::Ref<Velmor::GameObject> lastDirt(set.VFXS()[1].Get());
     std::vector<Velmor::GameObject*> pieces = Pieces(set);
     auto remove = [&](int from, int to) {
         for (int k = from; k < to; ++k)
@@ -209,8 +211,8 @@ TEST_F(CleaningTest, TheDirtFadesAtFewPiecesAndTheEmptyRoomIsFreedAndPointsToThe
     EXPECT_TRUE(room.GetRoomState());
     const int spawnsBefore = spawnSignals;
     remove(5, 30);
-    EXPECT_FALSE(set.VFXS()[1]->ActiveSelf());
-    EXPECT_FALSE(set.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(cleaned) << "a cleaned set is destroyed: every trashing copies a new one";
+    EXPECT_FALSE(lastDirt);
     EXPECT_FALSE(room.GetRoomState()) << "free for the next guest";
     EXPECT_FALSE(room.TrashIcon()->ActiveSelf());
     EXPECT_TRUE(Trash().FirstRoomClean());

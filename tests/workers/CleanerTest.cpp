@@ -74,7 +74,7 @@ TEST_P(CleanerRouteTest, OnePassAlongTheTwoPointsTakesEveryPieceWithoutAPulse) {
     ASSERT_TRUE(RunUntil([this] { return Now() == State::Free; }, 10.0f));
     EXPECT_LT(Flat(Agent().Destination(), Cleaner().InitPosition()), 0.3f) << "it walks home";
 
-    ASSERT_TRUE(RunUntil([&] { return !ref->GetGameObject().ActiveSelf(); }, 1.0f))
+    ASSERT_TRUE(RunUntil([&] { return !ref; }, 1.0f))
         << PiecesLeft(set) << " pieces were out of the route's reach";
     EXPECT_FALSE(room.GetRoomState()) << "the last piece gone frees the room";
     EXPECT_EQ(Pulses(), pulses) << "the worker's vacuum gives no haptics";
@@ -108,7 +108,7 @@ TEST_F(CleanerTest, APassThatTookNothingSendsItToTheNextTrashedRoom) {
     EXPECT_EQ(Cleaner().CurrentTrashParent(), &stuck) << "the first trashed room of the scene";
     EXPECT_EQ(NextPass(), &other) << "a pass that took nothing must not keep it in that room";
     ASSERT_TRUE(RunUntil([this] { return Now() == State::Free; }, 30.0f));
-    ASSERT_TRUE(RunUntil([&] { return !otherRef->GetGameObject().ActiveSelf(); }, 1.0f));
+    ASSERT_TRUE(RunUntil([&] { return !otherRef; }, 1.0f)) << "cleaned and destroyed";
     EXPECT_FALSE(Room("ROOM_3").GetRoomState());
     EXPECT_EQ(NextPass(), &stuck) << "with no other room trashed it tries the first again";
 }

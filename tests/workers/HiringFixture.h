@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,10 @@ protected:
             if (now > flying)
                 launches += now - flying;
             flying = now;
+            for (const Velmor::WorldHints::Hint& hint : hints.Hints()) {
+                if (std::find(hintsSeen.begin(), hintsSeen.end(), hint.text) == hintsSeen.end())
+                    hintsSeen.push_back(hint.text);
+            }
         }
         return launches;
     }
@@ -172,6 +177,8 @@ protected:
     WorkersSystem* workers = nullptr;
     Velmor::GameObject* moneyTemplate = nullptr;
     std::vector<int> balances;
+    // Every hint text shown while StayCounting stood in a zone.
+    std::vector<std::string> hintsSeen;
     int lastBalance = 0;
     int withdrawalCount = 0;
 };

@@ -23,7 +23,8 @@ struct PaymentRow {
     std::vector<int> shares;  // one per item, in order
     int remainingAfter;
     int walletAfter;
-    int unlockedOnArrival;  // 0: not hired by this visit
+    int unlockedOnArrival;           // 0: not hired by this visit
+    std::vector<std::string> hints;  // shown over the price during the visit
 };
 
 void PrintTo(const PaymentRow& row, std::ostream* out) {
@@ -51,6 +52,7 @@ TEST_P(HiringPaymentTest, OneVisitPaysTheWorkedExample) {
     EXPECT_EQ(host.priceText->GetText(), std::to_string(row.remainingAfter));
     EXPECT_EQ(Money(), row.walletAfter);
     EXPECT_EQ(InFlight(), 0) << "every item is destroyed on arrival";
+    EXPECT_EQ(hintsSeen, row.hints) << "what the wallet cannot cover is shown once, as it starts";
     if (row.unlockedOnArrival > 0) {
         EXPECT_TRUE(Hired(host));
         EXPECT_EQ(host.unlocks, 1);
@@ -73,13 +75,21 @@ const std::vector<int> kTens(10, 10);
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, HiringPaymentTest,
     ::testing::Values(
-        PaymentRow{"Remaining100Wallet300", 100, 300, kTens, 0, 200, 10},
-        PaymentRow{"Remaining100Wallet55", 100, 55, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, 45, 0, 0},
-        PaymentRow{"Remaining45Wallet100", 45, 100, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5}, 0, 55, 11},
-        PaymentRow{"Remaining45Wallet60", 45, 60, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5}, 0, 15, 11},
-        PaymentRow{"Remaining100Wallet7", 100, 7, {7}, 93, 0, 0},
-        PaymentRow{"Remaining5Wallet300", 5, 300, {5}, 0, 295, 1},
-        PaymentRow{"Remaining100Wallet0", 100, 0, {}, 100, 0, 0}),
+        PaymentRow{"Remaining100Wallet300", 100, 300, kTens, 0, 200, 10, {}},
+        PaymentRow{"Remaining100Wallet55",
+                   100,
+                   55,
+                   {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
+                   45,
+                   0,
+                   0,
+                   {"Need 45"}},
+        PaymentRow{
+            "Remaining45Wallet100", 45, 100, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5}, 0, 55, 11, {}},
+        PaymentRow{"Remaining45Wallet60", 45, 60, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5}, 0, 15, 11, {}},
+        PaymentRow{"Remaining100Wallet7", 100, 7, {7}, 93, 0, 0, {"Need 93"}},
+        PaymentRow{"Remaining5Wallet300", 5, 300, {5}, 0, 295, 1, {}},
+        PaymentRow{"Remaining100Wallet0", 100, 0, {}, 100, 0, 0, {"Need 100"}}),
     [](const ::testing::TestParamInfo<PaymentRow>& row) { return std::string(row.param.name); });
 
 TEST_F(HiringTest, LeavingStopsTheFlowAndTheNextVisitPaysWhatIsLeft) {
@@ -189,6 +199,7 @@ TEST_F(HiringTest, NoMoneyFliesDuringTheIngotPhase) {
     store.SetInt(Quorvel::kStackDoneKey, Quorvel::kStackCarried);
 
     EXPECT_EQ(StayCounting(host, kFullRunSeconds), 0);
+    EXPECT_TRUE(hintsSeen.empty()) << "no wallet refusal while the ingots pay";
     EXPECT_EQ(Money(), 300);
     EXPECT_EQ(Remaining(host), 100);
     EXPECT_FALSE(Hired(host));

@@ -108,6 +108,22 @@ void Burger(ImDrawList& list, const Square& q, ImU32 tint) {
     }
 }
 
+// A tick: a room ready for a guest.
+void Check(ImDrawList& list, const Square& q, ImU32 color) {
+    const ImVec2 points[] = {q(0.14f, 0.52f), q(0.40f, 0.78f), q(0.88f, 0.22f)};
+    list.AddPolyline(points, 3, color, ImDrawFlags_None, q(0.16f));
+}
+
+// A padlock: shackle over a body with a keyhole.
+void Padlock(ImDrawList& list, const Square& q, ImU32 color) {
+    const ImU32 dark = Scale(color, 0.45f);
+    list.PathArcTo(q(0.50f, 0.42f), q(0.22f), kPi, 2.0f * kPi, 16);
+    list.PathStroke(color, ImDrawFlags_None, q(0.10f));
+    list.AddRectFilled(q(0.18f, 0.42f), q(0.82f, 0.92f), color, q(0.08f));
+    list.AddCircleFilled(q(0.50f, 0.60f), q(0.07f), dark, 16);
+    list.AddRectFilled(q(0.47f, 0.62f), q(0.53f, 0.80f), dark);
+}
+
 // A toilet from the side: tank, bowl and seat, in white with grey shading.
 void Toilet(ImDrawList& list, const Square& q, ImU32 color) {
     const ImU32 dark = Scale(color, 0.72f);
@@ -168,6 +184,10 @@ void Shape(ImDrawList& list, std::string_view picture, const ImVec2& min, const 
         Burger(list, Square(min, max), color);
     } else if (picture == "Toilet") {
         Toilet(list, Square(min, max), color);
+    } else if (picture == "Check") {
+        Check(list, Square(min, max), color);
+    } else if (picture == "Padlock") {
+        Padlock(list, Square(min, max), color);
     } else {
         known = false;
         list.AddRectFilled(min, max, color);

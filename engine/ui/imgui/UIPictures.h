@@ -11,7 +11,8 @@ namespace Velmor {
 // The built-in pictures of Image and WorldLabel, drawn as vector shapes:
 // "" / "Rect", "Rounded", "Circle", "Ring", "Coin", "Person", "Arrow", and the
 // guests' activity, need and room pictures "Bed", "Sofa", "Music", "Trash",
-// "Burger" (in its own colours), "Toilet".
+// "Burger" (in its own colours), "Toilet", and the rooms' states "Check" (free)
+// and "Padlock" (locked).
 class UIPictures {
 public:
     // Draws `picture` into [min, max] tinted by `color`, showing `fillAmount`

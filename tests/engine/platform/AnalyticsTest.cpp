@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/AnalyticsClient.h"
@@ -13,6 +15,7 @@
 #include "engine/platform/MemoryAnalyticsSink.h"
 #include "engine/platform/Platform.h"
 #include "tests/engine/core/CoreFixture.h"
+#include "tests/engine/storage/FileSizeLimit.h"
 #include "tests/engine/storage/LogCapture.h"
 #include "tests/engine/storage/ScratchFolder.h"
 
@@ -172,11 +175,38 @@ TEST_F(AnalyticsFileTest, LineCutOffByACrashIsEndedBeforeNewOnes) {
     EXPECT_EQ(nlohmann::json::parse(lines[2]).at("event"), "after_crash");
 }
 
-// An analytics file that cannot be written, and what the one warning says.
+// Waits (at most a few seconds) for the sink's writer to have nothing held.
+bool WaitUntilWritten(const FileAnalyticsSink& sink) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sink.Held() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return sink.Held() == 0;
+}
+
+// The seq of every line, each checked to be a whole JSON object.
+std::vector<std::uint64_t> Sequence(const std::filesystem::path& file) {
+    std::vector<std::uint64_t> seq;
+    for (const std::string& line : ReadLines(file))
+        seq.push_back(nlohmann::json::parse(line).at("seq").get<std::uint64_t>());
+    return seq;
+}
+
+std::vector<std::uint64_t> OneTo(std::uint64_t last, std::uint64_t first = 1) {
+    std::vector<std::uint64_t> seq;
+    for (std::uint64_t i = first; i <= last; ++i)
+        seq.push_back(i);
+    return seq;
+}
+
+constexpr std::chrono::milliseconds kQuickRetry{1};
+
+// An analytics file that cannot be written, what the one warning says, and
+// what a player does about it.
 struct UnusableFile {
     const char* name;
     const char* file;  // in a fresh folder
     void (*plant)(const std::filesystem::path& file, const std::filesystem::path& victim);
+    void (*mend)(const std::filesystem::path& file);
     const char* says;
 };
 
@@ -186,42 +216,114 @@ void PrintTo(const UnusableFile& row, std::ostream* out) {
 
 class AnalyticsUnusableFile : public ::testing::TestWithParam<UnusableFile> {};
 
-TEST_P(AnalyticsUnusableFile, DropsEventsWithOneWarningAndNeverBlocks) {
+TEST_P(AnalyticsUnusableFile, HoldsEventsWithOneWarningNeverBlocksAndWritesThemOnceMended) {
     LogCapture capture;
     ScratchFolder folder;
     ScratchFolder outside;
     ScratchFolder::Write(outside / "victim", "kept");
     const std::filesystem::path file = folder / GetParam().file;
     GetParam().plant(file, outside / "victim");
-    FileAnalyticsSink sink(file);
-    for (std::uint64_t i = 1; i <= 20; ++i) {
-        sink.Append({"e", 0.0, 0, i});
-        sink.Flush();
+    {
+        FileAnalyticsSink sink(file, kQuickRetry);
+        for (std::uint64_t i = 1; i <= 20; ++i) {
+            sink.Append({"e", 0.0, 0, i});
+            sink.Flush();
+        }
+        EXPECT_EQ(sink.Held(), 20u);
+        EXPECT_EQ(sink.Dropped(), 0u);
+        const auto warnings = capture.AtLeast(spdlog::level::warn);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].text.find(file.string() + GetParam().says), std::string::npos)
+            << warnings[0].text;
+        EXPECT_EQ(ScratchFolder::Read(outside / "victim"), "kept") << "written through a link";
+
+        GetParam().mend(file);
+        sink.Append({"e", 0.0, 0, 21});
+        EXPECT_TRUE(WaitUntilWritten(sink)) << "the held events were never written";
     }
-    EXPECT_EQ(sink.Dropped(), 20u);
-    const auto warnings = capture.AtLeast(spdlog::level::warn);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].text.find(file.string() + GetParam().says), std::string::npos)
-        << warnings[0].text;
-    EXPECT_EQ(ScratchFolder::Read(outside / "victim"), "kept") << "written through a link";
+    EXPECT_EQ(Sequence(file), OneTo(21)) << "held events lost, doubled or out of order";
+    EXPECT_EQ(ScratchFolder::Read(outside / "victim"), "kept");
+}
+
+void RemoveIt(const std::filesystem::path& file) {
+    std::filesystem::remove_all(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnalyticsUnusableFile,
     ::testing::Values(
         UnusableFile{"MissingFolder", "missing-folder/analytics.jsonl",
-                     [](const std::filesystem::path&, const std::filesystem::path&) {}, ": "},
+                     [](const std::filesystem::path&, const std::filesystem::path&) {},
+                     [](const std::filesystem::path& file) {
+                         std::filesystem::create_directory(file.parent_path());
+                     },
+                     ": "},
         UnusableFile{"LinkToAFileElsewhere", "analytics.jsonl",
                      [](const std::filesystem::path& file, const std::filesystem::path& victim) {
                          std::filesystem::create_symlink(victim, file);
                      },
-                     " is a symbolic link"},
+                     RemoveIt, " is a symbolic link"},
         UnusableFile{"FolderInItsPlace", "analytics.jsonl",
                      [](const std::filesystem::path& file, const std::filesystem::path&) {
                          std::filesystem::create_directory(file);
                      },
-                     " is not a regular file"}),
+                     RemoveIt, " is not a regular file"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(AnalyticsFileTest, ADiskThatFillsMidRunHoldsTheEventsAndLeavesNoCutLine) {
+    LogCapture capture;
+    {
+        FileAnalyticsSink sink(File(), kQuickRetry);
+        for (std::uint64_t i = 1; i <= 3; ++i)
+            sink.Append({"before", 1.0, 60, i});
+        sink.Flush();
+        {
+            // Room for part of one more line only.
+            FileSizeLimit full(std::filesystem::file_size(File()) + 10);
+            for (std::uint64_t i = 4; i <= 40; ++i) {
+                sink.Append({"during", 2.0, 120, i});
+                sink.Flush();
+            }
+            EXPECT_EQ(sink.Held(), 37u);
+        }
+        EXPECT_TRUE(WaitUntilWritten(sink)) << "the held events were never written";
+        EXPECT_EQ(sink.Dropped(), 0u);
+    }
+    EXPECT_EQ(Sequence(File()), OneTo(40)) << "a cut or doubled line, or a lost event";
+    const auto warnings = capture.AtLeast(spdlog::level::warn);
+    ASSERT_EQ(warnings.size(), 1u) << "said once, not every try";
+    EXPECT_NE(warnings[0].text.find("cannot write it"), std::string::npos) << warnings[0].text;
+}
+
+TEST_F(AnalyticsFileTest, AFileRemovedMidRunIsStartedAgainAndAFolderRemovedIsWaitedFor) {
+    LogCapture capture;
+    const std::filesystem::path data = folder / "data";
+    std::filesystem::create_directory(data);
+    const std::filesystem::path file = FileAnalyticsSink::FileIn(data);
+    {
+        FileAnalyticsSink sink(file, kQuickRetry);
+        sink.Append({"e", 0.0, 0, 1});
+        sink.Flush();
+        std::filesystem::remove(file);
+        sink.Append({"e", 0.0, 0, 2});
+        sink.Flush();
+        EXPECT_EQ(Sequence(file), OneTo(2, 2)) << "written into the removed file";
+
+        std::filesystem::remove_all(data);
+        sink.Append({"e", 0.0, 0, 3});
+        sink.Flush();
+        EXPECT_EQ(sink.Held(), 1u);
+        // The progress store makes the data folder again.
+        std::filesystem::create_directory(data);
+        sink.Append({"e", 0.0, 0, 4});
+        EXPECT_TRUE(WaitUntilWritten(sink)) << "the held event was never written";
+    }
+    EXPECT_EQ(Sequence(file), OneTo(4, 3));
+    const auto warnings = capture.AtLeast(spdlog::level::warn);
+    ASSERT_EQ(warnings.size(), 2u) << "once for each removal";
+    for (const auto& warning : warnings)
+        EXPECT_NE(warning.text.find("was removed"), std::string::npos) << warning.text;
+}
 
 }  // namespace
 }  // namespace Velmor::Testing

@@ -39,6 +39,31 @@ TEST(LogFile, KeepsEveryLineAndRotatesPrivateFilesPastTheirSize) {
     EXPECT_EQ(capture.Entries().size(), lines) << "the other outputs still get every line";
 }
 
+TEST(LogFile, AFileRemovedMidRunIsStartedAgainOnceItsFolderIsBack) {
+    ScratchFolder folder;
+    const std::filesystem::path state = folder / "state";
+    std::filesystem::create_directory(state);
+    const std::filesystem::path file = state / "game.log";
+    LogCapture capture;
+    Velmor::LogFile::Attach(file, "first line");
+    spdlog::warn("before");
+    std::filesystem::remove(file);
+    spdlog::warn("after the file went");
+    EXPECT_NE(ScratchFolder::Read(file).find("after the file went"), std::string::npos)
+        << "written into the removed file";
+    std::filesystem::remove_all(state);
+    spdlog::warn("while the folder is gone");
+    std::filesystem::create_directory(state);
+    spdlog::warn("after the folder came back");
+    spdlog::default_logger()->sinks().pop_back();
+
+    const std::string text = ScratchFolder::Read(file);
+    EXPECT_EQ(text.find("while the folder is gone"), std::string::npos);
+    EXPECT_NE(text.find("after the folder came back"), std::string::npos) << text;
+    EXPECT_EQ(ScratchFolder::ModeOf(file), 0600u);
+    EXPECT_EQ(capture.Entries().size(), 4u) << "the other outputs still get every line";
+}
+
 TEST(LogFile, ALinkInPlaceOfTheFileIsRefused) {
     ScratchFolder folder;
     ScratchFolder outside;

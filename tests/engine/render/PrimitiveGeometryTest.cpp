@@ -13,7 +13,9 @@ Vector3 Apply(const glm::mat4& m, const Vector3& p) {
 }
 
 std::string MeshName(MeshKind kind) {
-    static const char* const kNames[] = {"Box", "Cylinder", "Sphere", "Plane", "Cone", "Dome"};
+    static const char* const kNames[] = {"Box",    "Cylinder",  "Sphere",     "Plane",
+                                         "Cone",   "Dome",      "Cylinder12", "Sphere12",
+                                         "Dome12", "Cylinder8", "Sphere8",    "Dome8"};
     return kNames[static_cast<int>(kind)];
 }
 
@@ -61,7 +63,10 @@ TEST_P(MeshKindTest, IsItsOwnMirrorImageAcrossX) {
 
 INSTANTIATE_TEST_SUITE_P(AllMeshes, MeshKindTest,
                          ::testing::Values(MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere,
-                                           MeshKind::Plane, MeshKind::Cone, MeshKind::Dome),
+                                           MeshKind::Plane, MeshKind::Cone, MeshKind::Dome,
+                                           MeshKind::Cylinder12, MeshKind::Sphere12,
+                                           MeshKind::Dome12, MeshKind::Cylinder8, MeshKind::Sphere8,
+                                           MeshKind::Dome8),
                          [](const auto& row) { return MeshName(row.param); });
 
 TEST(PrimitiveShapeTest, CapsuleKeepsRoundEndsWhenStretched) {

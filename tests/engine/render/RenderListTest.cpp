@@ -27,6 +27,22 @@ protected:
         return r;
     }
     void Build(float poseDelta = 0.0f) { list.Build(scene(), models, 16.0f / 9.0f, poseDelta); }
+    // Opaque instances of a round mesh at whatever detail they were given.
+    std::vector<RenderList::Instance> AnyDetail(MeshKind round) const {
+        std::vector<RenderList::Instance> all;
+        for (int level = 0; level < static_cast<int>(kRoundFacets.size()); ++level) {
+            const auto& bucket = list.Instances(AtDetail(round, level), false);
+            all.insert(all.end(), bucket.begin(), bucket.end());
+        }
+        return all;
+    }
+    // A camera at `at` looking straight down.
+    Camera& LookDownFrom(const Vector3& at) {
+        GameObject& eye = scene().CreateObject("Eye");
+        eye.GetTransform().SetPosition(at);
+        eye.GetTransform().SetLocalEulerAngles(Vector3(90, 0, 0));
+        return eye.AddComponent<Camera>();
+    }
 
     ModelLibrary models;
     RenderList list;
@@ -44,6 +60,7 @@ TEST_F(RenderListTest, AFullHotelOfPrimitivesStaysInAHandfulOfBatches) {
             r.SetColor(Color(1, 1, 1, 0.5f));
         r.GetGameObject().AddComponent<BlobShadow>();
     }
+    LookDownFrom(Vector3(14.5f, 60.0f, 10.0f));
     Build();
     // Six meshes, opaque and see-through, plus one shadow batch.
     EXPECT_LE(list.BatchCount(), 13u);
@@ -127,8 +144,8 @@ TEST_F(RenderListTest, ModelsUseTheirPartsAndTintTheTintedOnes) {
     Build();
     ASSERT_EQ(list.Instances(MeshKind::Box, false).size(), 1u);
     EXPECT_EQ(list.Instances(MeshKind::Box, false)[0].color, Color(1, 0, 0, 1));
-    ASSERT_EQ(list.Instances(MeshKind::Sphere, false).size(), 1u);
-    EXPECT_NEAR(list.Instances(MeshKind::Sphere, false)[0].color.x, 128 / 255.0f, 1e-6f);
+    ASSERT_EQ(AnyDetail(MeshKind::Sphere).size(), 1u);
+    EXPECT_NEAR(AnyDetail(MeshKind::Sphere)[0].color.x, 128 / 255.0f, 1e-6f);
 }
 
 TEST_F(RenderListTest, AVariantPicksTheBodyAndFillsTheTintSlots) {
@@ -149,10 +166,10 @@ TEST_F(RenderListTest, AVariantPicksTheBodyAndFillsTheTintSlots) {
     Build();
     ASSERT_EQ(list.Instances(MeshKind::Box, false).size(), 1u) << "one of each body";
     EXPECT_EQ(list.Instances(MeshKind::Box, false)[0].color, Color(0, 0, 1, 1));
-    ASSERT_EQ(list.Instances(MeshKind::Sphere, false).size(), 1u);
-    EXPECT_EQ(list.Instances(MeshKind::Sphere, false)[0].color, Color(0, 1, 0, 1))
+    ASSERT_EQ(AnyDetail(MeshKind::Sphere).size(), 1u);
+    EXPECT_EQ(AnyDetail(MeshKind::Sphere)[0].color, Color(0, 1, 0, 1))
         << "the set's Main colour replaces the renderer's";
-    EXPECT_EQ(list.Instances(MeshKind::Cylinder, false).at(0).color, Color(1, 1, 1, 1))
+    EXPECT_EQ(AnyDetail(MeshKind::Cylinder).at(0).color, Color(1, 1, 1, 1))
         << "an empty slot keeps the part's own colour";
     EXPECT_GT(list.Instances(MeshKind::Cone, false).at(0).color.w, 1.0f)
         << "a glowing part is marked unlit, and stays with the opaque meshes";
@@ -217,6 +234,48 @@ TEST_F(RenderListTest, ShadowsSitOnTheGroundAndFadeWithHeight) {
     EXPECT_GT(blob.At(0.0f).opacity, blob.At(1.0f).opacity);
     EXPECT_EQ(blob.At(-3.0f).opacity, blob.At(0.0f).opacity) << "below the ground counts as on it";
 }
+
+// The software driver pays for every triangle sent: what the camera cannot see
+// stays out of the list, what it sees even in part stays in.
+TEST_F(RenderListTest, PiecesWhollyOutsideTheViewAreLeftOut) {
+    LookDownFrom(Vector3(0, 10, 0));  // sees about 5.8 units either side of the centre in z
+    Add("Centre", PrimitiveKind::Box);
+    Add("Behind", PrimitiveKind::Box, Vector3(0, 20, 0));
+    Add("FarAside", PrimitiveKind::Box, Vector3(0, 0, 9));
+    Add("AcrossTheEdge", PrimitiveKind::Box, Vector3(0, 0, 6.1f)).SetSize(Vector3(1, 1, 1.2f));
+    Add("BigAside", PrimitiveKind::Box, Vector3(0, 0, 9)).SetSize(Vector3(8, 1, 8));
+    Build();
+    EXPECT_EQ(list.Instances(MeshKind::Box, false).size(), 3u)
+        << "the centre, the box across the edge and the big one reaching into view";
+}
+
+// A round piece gets the fewest facets that keep its outline within about a
+// pixel: a small or far ball is coarse, a big near one fine.
+struct DetailRow {
+    const char* name;
+    float diameter;
+    int viewHeight;
+    MeshKind expected;
+};
+
+class RenderListDetailTest : public RenderListTest,
+                             public ::testing::WithParamInterface<DetailRow> {};
+
+TEST_P(RenderListDetailTest, RoundPiecesGetTheDetailTheirSizeOnScreenNeeds) {
+    // 10 units below a 60-degree camera, a unit spans about 62 px of 720.
+    LookDownFrom(Vector3(0, 10, 0));
+    Add("Ball", PrimitiveKind::Sphere).SetSize(Vector3(GetParam().diameter));
+    list.Build(scene(), models, 16.0f / 9.0f, 0.0f, GetParam().viewHeight);
+    EXPECT_EQ(list.Instances(GetParam().expected, false).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RenderListDetailTest,
+                         ::testing::Values(DetailRow{"Eye", 0.1f, 720, MeshKind::Sphere8},
+                                           DetailRow{"Head", 0.5f, 720, MeshKind::Sphere12},
+                                           DetailRow{"HeadOnATallScreen", 0.5f, 2400,
+                                                     MeshKind::Sphere},
+                                           DetailRow{"TreeCrown", 2.0f, 720, MeshKind::Sphere}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(RenderListTest, WithoutACameraItStillLooksAtTheScene) {
     Build();

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <set>
 
 #include "engine/storage/SqliteKeyValueStore.h"
+#include "tests/engine/storage/FileSizeLimit.h"
 #include "tests/engine/storage/LogCapture.h"
 #include "tests/engine/storage/PlantedStore.h"
 #include "tests/engine/storage/ScratchFolder.h"
@@ -445,27 +444,6 @@ TEST_F(SqliteKeyValueStoreTest, AStoreThatCannotBeWrittenIsRefusedAtStart) {
     }
 }
 
-// Lets this process write no file past its current size (as a full disk
-// would), with the signal that would end it ignored; undone when it goes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_previous);
-        _previousSignal = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_previous);
-        signal(SIGXFSZ, _previousSignal);
-    }
-
-private:
-    rlimit _previous{};
-    sighandler_t _previousSignal = nullptr;
-};
-
 TEST_F(SqliteKeyValueStoreTest, ADiskThatFillsMidRunKeepsTheWritesAndRetriesUntilTheyCommit) {
     auto store = Open();
     store->SetInt("Money", 1);
@@ -491,6 +469,136 @@ TEST_F(SqliteKeyValueStoreTest, ADiskThatFillsMidRunKeepsTheWritesAndRetriesUnti
     auto reopened = Open();
     EXPECT_EQ(reopened->GetInt("Money"), 2);
     EXPECT_EQ(reopened->GetString("room-1").size(), 20000u);
+}
+
+// A fault put on the store's file while the game runs; undone when it goes.
+// `Made` is false where this machine cannot make it.
+class MidRunFault {
+public:
+    virtual ~MidRunFault() = default;
+    virtual bool Made() const { return true; }
+};
+
+class ReadOnlyFault final : public MidRunFault {
+public:
+    explicit ReadOnlyFault(const std::filesystem::path& file) : _readOnly(file) {}
+    bool Made() const override { return _readOnly.Made(); }
+
+private:
+    PlantedStore::ReadOnlyFile _readOnly;
+};
+
+// Another file moved to the store's name (a backup copied back over it).
+class ReplacedFault final : public MidRunFault {
+public:
+    explicit ReplacedFault(const std::filesystem::path& file) : _file(file) {
+        std::filesystem::rename(file, file.string() + ".mine");
+        ScratchFolder::Write(file, "not yours");
+    }
+    ~ReplacedFault() override {
+        EXPECT_EQ(ScratchFolder::Read(_file), "not yours") << "the other file was written";
+        std::filesystem::remove(_file);
+    }
+
+private:
+    std::filesystem::path _file;
+};
+
+struct HeldWritesRow {
+    const char* name;
+    std::unique_ptr<MidRunFault> (*make)(const std::filesystem::path& file);
+    const char* says;
+};
+
+void PrintTo(const HeldWritesRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SqliteKeyValueStoreHeldWrites : public SqliteKeyValueStoreTest,
+                                      public ::testing::WithParamInterface<HeldWritesRow> {};
+
+TEST_P(SqliteKeyValueStoreHeldWrites, AreSaidOnceKeptAndCommittedOnceTheFileIsBack) {
+    auto store = Open();
+    store->SetInt("Money", 1);
+    store->SetInt("RoomsCount", 2);
+    store->Commit();
+    LogCapture log;
+    {
+        std::unique_ptr<MidRunFault> fault = GetParam().make(file);
+        if (!fault->Made()) {
+            GTEST_SKIP() << PlantedStore::ReadOnlyFile::kCannot;
+        }
+        for (int frame = 0; frame < 5; ++frame) {
+            store->SetInt("Money", 10 + frame);
+            store->RequestDurableCommit();
+            store->Commit();
+        }
+        EXPECT_TRUE(store->HasPendingWrites()) << "the writes must be held, not dropped";
+        EXPECT_NE(store->SaveProblem().find(GetParam().says), std::string::npos)
+            << store->SaveProblem();
+        EXPECT_EQ(store->GetInt("Money"), 14) << "reads must still see the held writes";
+    }
+    const auto errors = log.AtLeast(spdlog::level::err);
+    ASSERT_EQ(errors.size(), 1u) << "said once, not every frame";
+    EXPECT_NE(errors[0].text.find(GetParam().says), std::string::npos) << errors[0].text;
+    store->Commit();
+    EXPECT_TRUE(store->SaveProblem().empty()) << store->SaveProblem();
+    EXPECT_FALSE(store->HasPendingWrites());
+    store.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("Money"), 14);
+    EXPECT_EQ(reopened->GetInt("RoomsCount"), 2) << "what was committed before must be kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqliteKeyValueStoreHeldWrites,
+    ::testing::Values(HeldWritesRow{"MadeReadOnly",
+                                    [](const std::filesystem::path& file) {
+                                        return std::unique_ptr<MidRunFault>(
+                                            std::make_unique<ReadOnlyFault>(file));
+                                    },
+                                    "read-only"},
+                      HeldWritesRow{"AnotherFileInItsPlace",
+                                    [](const std::filesystem::path& file) {
+                                        return std::unique_ptr<MidRunFault>(
+                                            std::make_unique<ReplacedFault>(file));
+                                    },
+                                    "another file has taken its place"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SqliteKeyValueStoreTest, AFolderRemovedMidRunIsMadeAgainWithEverythingCommitted) {
+    const std::filesystem::path inner = folder / "data" / "bellhop";
+    std::filesystem::create_directories(inner);
+    file = inner / "progress.db";
+    auto store = Open();
+    store->SetInt("RoomsCount", 3);
+    store->SetString("saveKey", "{\"record\":1}");
+    store->Commit();
+    store->SetInt("Money", 7);
+    store->Commit();
+    std::filesystem::remove_all(folder / "data");
+
+    LogCapture log;
+    store->SetInt("Money", 8);
+    store->Commit();
+    EXPECT_TRUE(store->SaveProblem().empty()) << store->SaveProblem();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::status(folder / "data").permissions(),
+              std::filesystem::perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto warnings = log.AtLeast(spdlog::level::warn);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].text.find("was removed"), std::string::npos) << warnings[0].text;
+
+    store->SetInt("Money", 9);
+    store->Commit();
+    store.reset();
+    EXPECT_EQ(Pragma(file, "application_id"), SqliteKeyValueStore::kApplicationId);
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("RoomsCount"), 3);
+    EXPECT_EQ(reopened->GetString("saveKey"), "{\"record\":1}");
+    EXPECT_EQ(reopened->GetInt("Money"), 9) << "writes after the new file took over were lost";
 }
 
 }  // namespace
