@@ -1,10 +1,13 @@
 #include "app/HeadlessRun.h"
 
+#include <spdlog/spdlog.h>
+
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "app/AwayRun.h"
 #include "app/GameHost.h"
 #include "app/RunGoal.h"
 #include "app/StartupError.h"
@@ -51,6 +54,8 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         std::optional<Autopilot> bot;
         if (options.Bot)
             bot.emplace(world);
+        if (const std::optional<AwayEarnings> away = host.RunAway())
+            spdlog::info("{}", AwayLogLine(*away));
         host.LoadFirstScene();
         world.ResetTimings();
         const auto start = std::chrono::steady_clock::now();
