@@ -30,6 +30,7 @@
 #include "engine/ui/WorldHints.h"
 #include "engine/ui/imgui/DebugView.h"
 #include "engine/ui/imgui/ImGuiLayer.h"
+#include "engine/ui/imgui/NoticePanel.h"
 #include "engine/ui/imgui/PauseMenu.h"
 #include "engine/ui/imgui/UIDrawer.h"
 
@@ -108,6 +109,10 @@ void GameWindow::HandleKey(int scancode, bool down, bool repeat) {
     Key key = KeyFromScancode(static_cast<SDL_Scancode>(scancode));
     if (down && !repeat && key == Key::F11) {
         _window->ToggleFullscreen();
+        return;
+    }
+    if (down && !repeat && _notice && (key == Key::Escape || key == Key::Return)) {
+        _notice.reset();
         return;
     }
     if (down && !repeat && key == Key::Escape) {
@@ -262,6 +267,10 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     }
     if (_debugView)
         DebugView::Draw(*_imgui, scene, _world.Store());
+    if (_notice && !_paused && NoticePanel::Draw(*_imgui, *_notice)) {
+        _notice.reset();
+        Sounds::Play(_world, kButtonSound);
+    }
     if (_paused) {
         switch (PauseMenu::Draw(*_imgui)) {
             case PauseMenu::Choice::Resume:
@@ -282,6 +291,18 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     stats.drawCalls += _imgui->Submit();
     stats.uiSubmitMs = since(start);
     return stats;
+}
+
+void GameWindow::ShowProgress(const std::string& title, float share) {
+    PumpEvents();
+    _window->DrawableSize(_width, _height);
+    if (_width > 0 && _height > 0) {
+        _imgui->BeginFrame();
+        NoticePanel::DrawProgress(*_imgui, title, share);
+        _imgui->EndFrame();
+        _imgui->Submit();
+        Present();
+    }
 }
 
 std::vector<LabelLayout::Report> GameWindow::LastLabels() const {
