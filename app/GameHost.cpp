@@ -7,6 +7,7 @@
 
 #include "app/ContentSearch.h"
 #include "app/HeadlessRun.h"
+#include "economy/HotelRecorder.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentRoot.h"
@@ -115,7 +116,9 @@ const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
     return installers;
 }
 
-GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
+GameHost::GameHost(const AppOptions& options)
+    : _wallClock(!options.Replay && (options.Away || (!options.Headless && !options.Screenshot))),
+      _sceneFile(options.SceneFile) {
     std::optional<Velmor::InputRecording> replay;
     if (options.Replay)
         replay = ReadReplay(*options.Replay, options.Frames);
@@ -149,7 +152,7 @@ GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
     _scenes->CheckAll();
     if (replay) {
         _away = replay->away;
-    } else {
+    } else if (_wallClock) {
         const std::int64_t now = WallClockNow();
         const std::int64_t seconds =
             AwayPlan::SecondsToRun(*_store, now, _world->GetPlatform().GetSettings().earnWhileAway);
@@ -235,6 +238,11 @@ std::optional<AwayEarnings> GameHost::RunAway(const std::function<void(double sh
         }
         earnings.frames = away.frames;
         earnings.gameSeconds = world->GetTime().GameTime();
+        // The recorder of this World's run: it began with the run.
+        const IncomeTotals& income = HotelRecorder::Current().Income();
+        earnings.reception = income[IncomeSource::Reception];
+        earnings.kitchen = income[IncomeSource::Kitchen];
+        earnings.restroom = income[IncomeSource::Restroom];
     }
     earnings.money = _store->GetInt(Quorvel::kMoneyKey) - moneyBefore;
     earnings.wallSeconds =
@@ -268,7 +276,8 @@ void GameHost::Frame(float deltaSeconds) {
             std::isfinite(deltaSeconds)
                 ? std::clamp(deltaSeconds, 0.0f, Velmor::InputRecording::kMaxFrameSeconds)
                 : 0.0f;
-        platform.SetWallClockSeconds(WallClockNow());
+        if (_wallClock)
+            platform.SetWallClockSeconds(WallClockNow());
         if (_recorder)
             _recorder->Capture(deltaSeconds, platform);
     }

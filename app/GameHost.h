@@ -35,8 +35,9 @@ namespace Bellhop {
 // With --record the input of every frame goes to the replay file; with
 // --replay the file's seed, scene, developer mode and starting store replace
 // the command line's and the store's, and its input that of the player.
-// Every frame stamps "LastRun" with the wall-clock second (recorded, and
-// replayed from the recording). A launch that finds time away to pay for
+// A player's launch (a window, or AppOptions::Away) stamps "LastRun" with the
+// wall-clock second every frame (recorded, and a replay writes the recorded
+// stamps). Such a launch that finds time away to pay for
 // (AwayPlan) runs it in a World of its own with RunAway before the first scene
 // loads; a recording keeps how many frames that ran, and its replay runs them again.
 class GameHost {
@@ -109,6 +110,7 @@ private:
     bool _developerMode = false;
     std::optional<AwayFrames> _away;
     std::int64_t _lastRunStamped = 0;
+    bool _wallClock = false;  // a player's launch (AppOptions::Away), not a replay
     std::unique_ptr<Velmor::World> _world;
     Velmor::SceneManager* _scenes = nullptr;  // owned by the world
     std::optional<std::filesystem::path> _sceneFile;

@@ -11,6 +11,7 @@
 
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "framework/StoreKeys.h"
+#include "services/AwayPlan.h"
 #include "tests/app/BellhopProcess.h"
 #include "tests/engine/storage/ScratchFolder.h"
 #include "tests/replay/ReplayFixture.h"
@@ -55,20 +56,29 @@ struct AwayLine {
     bool found = false;
     std::int64_t frames = 0;
     std::int64_t money = 0;
+    std::int64_t reception = 0;
+    std::int64_t kitchen = 0;
+    std::int64_t restroom = 0;
 };
 AwayLine ReadAwayLine(const std::string& log) {
     static const std::regex line(
-        R"(while you were away: \d+ game seconds \((\d+) frames\) in [\d.]+ wall seconds, money ([+-][\d,]+) \(reception )");
+        R"(while you were away: \d+ game seconds \((\d+) frames\) in [\d.]+ wall seconds, )"
+        R"(money ([+-][\d,]+) \(reception ([+-][\d,]+), kitchen ([+-][\d,]+), )"
+        R"(restroom ([+-][\d,]+)\))");
     std::smatch match;
     if (!std::regex_search(log, match, line))
         return {};
-    std::string money = match[2];
-    std::erase(money, ',');
-    return {true, std::stoll(match[1]), std::stoll(money)};
+    const auto amount = [&](int group) {
+        std::string text = match[group];
+        std::erase(text, ',');
+        return std::stoll(text);
+    };
+    return {true, amount(1), amount(2), amount(3), amount(4), amount(5)};
 }
 
 ProcessResult Launch(const std::filesystem::path& data, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args{"--headless", "--seed", "5", "--data-dir", data.string()};
+    std::vector<std::string> args{"--headless", "--away",     "--seed",
+                                  "5",          "--data-dir", data.string()};
     if (extra.empty())
         extra = {"--frames", "1"};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -91,8 +101,13 @@ TEST(AwayRun, PaysWhatTheSameHotelEarnsRunHeadlessForTheSameTime) {
     EXPECT_GE(line.frames, kAway * 60);
     EXPECT_LE(line.frames, (kAway + 2) * 60);
     EXPECT_GT(line.money, 0) << "three workers earned nothing in " << kAway << " s";
+    EXPECT_GT(line.reception, 0) << relaunch.err;
+    EXPECT_EQ(line.reception + line.kitchen + line.restroom, line.money)
+        << "nobody buys anything while away, so the sources add up to the money: " << relaunch.err;
 
-    const ProcessResult headless = Launch(played.Path(), {"--frames", std::to_string(line.frames)});
+    const ProcessResult headless =
+        RunBellhopProcess({"--headless", "--seed", "5", "--data-dir", played.Path().string(),
+                           "--frames", std::to_string(line.frames)});
     ASSERT_EQ(headless.status, 0) << headless.err;
     EXPECT_FALSE(ReadAwayLine(headless.err).found) << "a store never stamped has no time away";
     EXPECT_EQ(Stored(away.Path(), Quorvel::kMoneyKey), Stored(played.Path(), Quorvel::kMoneyKey));
@@ -103,6 +118,25 @@ TEST(AwayRun, PaysWhatTheSameHotelEarnsRunHeadlessForTheSameTime) {
     const ProcessResult again = Launch(away.Path());
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_LE(ReadAwayLine(again.err).frames, 3 * 60) << "the time away is paid once";
+}
+
+TEST(AwayRun, ARunKilledHalfWayLeavesOnlyTheRestToPay) {
+    ScratchFolder data;
+    PlantHotel(data.Path(), 3 * 3600);
+    const int planted = Stored(data.Path(), Quorvel::kLastRunKey);
+    // Long enough to start the two game hours, far too short to finish them.
+    const ProcessResult killed =
+        RunProcess({"timeout", "-s", "KILL", "8", BELLHOP_BINARY, "--headless", "--away",
+                    "--frames", "1", "--seed", "5", "--data-dir", data.Path().string()});
+    ASSERT_NE(killed.status, 0) << "the run finished before the kill: " << killed.err;
+    auto store = Velmor::SqliteKeyValueStore::OpenExisting(data / "progress.db");
+    const int paidUpTo = store->GetInt(Quorvel::kLastRunKey);
+    EXPECT_GT(paidUpTo, planted + 3600)
+        << "the time past the cap is never paid, and some of the rest was";
+    EXPECT_GE(store->GetInt(Quorvel::kMoneyKey), kStartMoney);
+    const std::int64_t rest = AwayPlan::SecondsToRun(*store, Now(), true);
+    EXPECT_GT(rest, 0);
+    EXPECT_LT(rest, AwayPlan::kMaxSeconds) << "what was paid before the kill is not paid again";
 }
 
 struct QuietRow {
@@ -142,6 +176,18 @@ INSTANTIATE_TEST_SUITE_P(
                          store.DeleteKey(worker);
                  }}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST(AwayRun, AHeadlessRunLeavesTheClockAloneUnlessAsked) {
+    ScratchFolder data;
+    PlantHotel(data.Path(), 600);
+    const int planted = Stored(data.Path(), Quorvel::kLastRunKey);
+    const ProcessResult run = RunBellhopProcess(
+        {"--headless", "--frames", "1", "--seed", "5", "--data-dir", data.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(ReadAwayLine(run.err).found) << "a headless run repeats exactly: " << run.err;
+    EXPECT_EQ(Stored(data.Path(), Quorvel::kLastRunKey), planted);
+    EXPECT_EQ(Stored(data.Path(), Quorvel::kMoneyKey), kStartMoney);
+}
 
 TEST(AwayRun, AReplayRunsTheTimeAwayAgain) {
     ScratchFolder session;
