@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/DataPaths.h"
+#include "engine/platform/Settings.h"
 
 namespace Bellhop {
 
@@ -77,6 +80,11 @@ struct AppOptions {
     // --commit-log FILE (headless only): a line per store commit with a digest
     // of the store (app/CommitLog.h), for the tests that kill the game.
     std::optional<std::filesystem::path> CommitLog;
+    // --set KEY=VALUE, in order: settings for this run only, over the settings
+    // file's (window) or the defaults (headless). Checked here against the
+    // defaults; `SetSettings` is those defaults with the overrides applied.
+    std::vector<std::pair<std::string, std::string>> SettingOverrides;
+    Velmor::Settings SetSettings;
     bool Json = false;
     bool Yes = false;
     // Filled by main once the folders are chosen (from DataDir or the environment).

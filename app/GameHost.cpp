@@ -12,6 +12,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/PrintableText.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavigationModule.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/InputReplayer.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SafeFiles.h"
+#include "engine/platform/SettingsFile.h"
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "engine/ui/WorldHints.h"
 #include "framework/Bootstrap.h"
@@ -142,6 +144,19 @@ GameHost::GameHost(const AppOptions& options)
     _world = MakeWorld(std::make_unique<Velmor::FileAnalyticsSink>(
                            Velmor::FileAnalyticsSink::FileIn(options.Paths.DataFolder)),
                        _scenes);
+    if (!options.Headless) {
+        _settingsFile = options.Paths.ConfigFolder / Velmor::SettingsFile::kFileName;
+        Velmor::SettingsFile::Loaded loaded = Velmor::SettingsFile::Load(_settingsFile);
+        if (!loaded.message.empty())
+            Velmor::Log::Warning(loaded.message);
+        _settingsOnFile = loaded.settings;
+    }
+    Velmor::Settings& settings = _world->GetPlatform().GetSettings();
+    settings = _settingsOnFile;
+    for (const auto& [key, value] : options.SettingOverrides)
+        Velmor::SettingsFile::Set(settings, key, value);
+    _settingsStarted = settings;
+    _settingsWritten = settings;
     // The start-up scene's Init loads this one and nothing else starts the
     // game: without its Bootstrap the run would go on with nothing happening.
     if (const Velmor::TypeInfo* bootstrap =
@@ -276,6 +291,10 @@ void GameHost::Frame(float deltaSeconds) {
             std::isfinite(deltaSeconds)
                 ? std::clamp(deltaSeconds, 0.0f, Velmor::InputRecording::kMaxFrameSeconds)
                 : 0.0f;
+        // The player's game speed runs more game per real second; recorded as
+        // it ran, so a replay repeats it. The focus-loss pause (time scale 0) still stops it.
+        deltaSeconds = std::min(deltaSeconds * static_cast<float>(platform.GetSettings().gameSpeed),
+                                Velmor::InputRecording::kMaxFrameSeconds);
         if (_wallClock)
             platform.SetWallClockSeconds(WallClockNow());
         if (_recorder)
@@ -283,6 +302,24 @@ void GameHost::Frame(float deltaSeconds) {
     }
     StampLastRun(platform.WallClockSeconds());
     _world->Frame(deltaSeconds);
+}
+
+void GameHost::SaveSettingsIfChanged() {
+    const Velmor::Settings& now = _world->GetPlatform().GetSettings();
+    if (_settingsFile.empty() || now == _settingsWritten)
+        return;
+    _settingsWritten = now;
+    try {
+        Velmor::SettingsFile::Save(_settingsFile, _settingsOnFile, _settingsStarted, now);
+        _settingsWriteFailed = false;
+    } catch (const std::filesystem::filesystem_error& e) {
+        if (!_settingsWriteFailed) {
+            Velmor::Log::Warning("The settings could not be saved (" +
+                                 Velmor::DescribeFileError(e) +
+                                 "); they hold for this run and are saved at the next change.");
+        }
+        _settingsWriteFailed = true;
+    }
 }
 
 bool GameHost::ReplayFinished() const {

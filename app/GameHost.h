@@ -12,6 +12,7 @@
 #include "app/AppOptions.h"
 #include "app/AwayRun.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/platform/Settings.h"
 
 namespace Velmor {
 class AnalyticsSink;
@@ -40,6 +41,9 @@ namespace Bellhop {
 // stamps). Such a launch that finds time away to pay for
 // (AwayPlan) runs it in a World of its own with RunAway before the first scene
 // loads; a recording keeps how many frames that ran, and its replay runs them again.
+// The Platform's settings come from the settings file (window runs; headless
+// ones use the defaults, so a seeded run repeats anywhere) with the --set
+// overrides on top; the game speed setting multiplies each frame's time.
 class GameHost {
 public:
     // Gives a world one engine service (physics, navigation...).
@@ -91,6 +95,11 @@ public:
     // the build list's start-up scene. Throws Velmor::ContentError (also when an Awake threw).
     void LoadFirstScene();
 
+    // Window: writes the settings file when the player changed a setting since
+    // the last write (the pause menu); a failed write is said once and tried
+    // again at the next change. Headless runs never touch the file.
+    void SaveSettingsIfChanged();
+
     // Call after each frame: throws Velmor::ContentError naming the scene file
     // when a scene loaded so far failed to start (an Awake or Start threw in
     // its first frame), since the game cannot run from it.
@@ -116,6 +125,12 @@ private:
     std::optional<std::filesystem::path> _sceneFile;
     std::unique_ptr<Velmor::InputRecorder> _recorder;
     std::unique_ptr<Velmor::InputReplayer> _replayer;
+    // Empty for headless runs: they play with the defaults and --set only.
+    std::filesystem::path _settingsFile;
+    Velmor::Settings _settingsOnFile;
+    Velmor::Settings _settingsStarted;
+    Velmor::Settings _settingsWritten;
+    bool _settingsWriteFailed = false;
 };
 
 // A replay file that cannot be played here (damaged, cut off, from another

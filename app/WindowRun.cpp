@@ -21,6 +21,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/SettingsFile.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/storage/SqliteKeyValueStore.h"
@@ -221,6 +222,7 @@ int RunWindow(const AppOptions& options) {
             if (lastFrame && options.DumpLayout)
                 WriteLayout(window, *options.DumpLayout);
             window.Present();
+            host.SaveSettingsIfChanged();
             if (running)
                 world.EndFrame();
             if (lastFrame)
@@ -236,6 +238,10 @@ int RunWindow(const AppOptions& options) {
         return host.ProgressUnsaved() ? kFailed : 0;
     } catch (const Velmor::ContentError& e) {
         ReportStartupError(options, e.what(), std::cerr);
+        return kBadData;
+    } catch (const Velmor::SettingsError& e) {
+        // A --set key clashing with the settings file's movement keys.
+        ReportStartupError(options, std::string("--set ") + e.what(), std::cerr);
         return kBadData;
     } catch (const Velmor::ModelFileError& e) {
         ReportStartupError(options, e.what(), std::cerr);

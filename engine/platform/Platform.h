@@ -67,6 +67,9 @@ public:
     // What the player set; the host loads it before the first frame.
     Settings& GetSettings() { return _settings; }
     const Settings& GetSettings() const { return _settings; }
+    // Hands the settings' volumes (mute included) to the audio; the window
+    // calls it each frame, so a change in the pause menu is heard at once.
+    void ApplyAudioSettings();
 
     // Developer shortcuts (the --dev option): keys that would let a player skip
     // progress, such as opening hotel parts for free. Off unless the host turns

@@ -51,7 +51,10 @@ GameWindow::GameWindow(World& world, const Settings& settings)
         std::filesystem::is_directory(settings.modelsFolder, error)) {
         _models->LoadFolder(settings.modelsFolder);
     }
-    _window = std::make_unique<SdlWindow>(settings.window);
+    SdlWindow::Settings window = settings.window;
+    window.vsync = _world.GetPlatform().GetSettings().vsync;
+    _appliedVsync = window.vsync;
+    _window = std::make_unique<SdlWindow>(window);
     _controller = std::make_unique<SdlController>();
     _renderer = std::make_unique<GlRenderer>();
     std::filesystem::path ini =
@@ -93,6 +96,7 @@ void GameWindow::SetPaused(bool paused) {
     if (_paused == paused)
         return;
     _paused = paused;
+    _menu.Close();
     _world.GetPlatform().GetAudio().Hush(HushReason::PauseMenu, paused);
     ReleaseInput();
 }
@@ -107,8 +111,12 @@ void GameWindow::ReleaseInput() {
 
 void GameWindow::HandleKey(int scancode, bool down, bool repeat) {
     Key key = KeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    Velmor::Settings& settings = _world.GetPlatform().GetSettings();
+    if (down && !repeat && _paused && _menu.TakeKey(key, settings))
+        return;
     if (down && !repeat && key == Key::F11) {
-        _window->ToggleFullscreen();
+        settings.fullscreen = !settings.fullscreen;
+        ApplySettings();
         return;
     }
     if (down && !repeat && _notice && (key == Key::Escape || key == Key::Return)) {
@@ -196,8 +204,24 @@ bool GameWindow::PumpEvents() {
                 break;
         }
     }
+    ApplySettings();
     UpdateStick();
     return !_quit;
+}
+
+void GameWindow::ApplySettings() {
+    Platform& platform = _world.GetPlatform();
+    const Velmor::Settings& settings = platform.GetSettings();
+    platform.ApplyAudioSettings();
+    if (_appliedFullscreen != settings.fullscreen) {
+        _window->SetFullscreen(settings.fullscreen);
+        _appliedFullscreen = settings.fullscreen;
+    }
+    if (_appliedVsync != settings.vsync) {
+        _window->SetVsync(settings.vsync);
+        _appliedVsync = settings.vsync;
+    }
+    _drawer->SetUiScale(static_cast<float>(settings.uiScalePercent) / 100.0f);
 }
 
 void GameWindow::UpdateStick() {
@@ -210,7 +234,7 @@ void GameWindow::UpdateStick() {
     }
     Vector2 keys(0.0f);
     if (const HeadlessKeyboard* keyboard = _world.GetPlatform().KeyboardDriver())
-        keys = StickInput::FromKeys(*keyboard);
+        keys = StickInput::FromKeys(*keyboard, _world.GetPlatform().GetSettings().moveKeys);
     Vector2 stick = _controller->LeftStick();
     const Vector2 pad = StickInput::FromPad(stick.x, stick.y);
     if (pad.x != 0.0f || pad.y != 0.0f)
@@ -251,7 +275,8 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     start = Clock::now();
 
     stats.uiBackendMs = _imgui->BeginFrame();
-    _layout->Build(scene, screen);
+    _layout->Build(scene, screen,
+                   static_cast<float>(_world.GetPlatform().GetSettings().uiScalePercent) / 100.0f);
     // The host's frame time (fixed for captures), so a capture fades labels in as play does.
     _drawer->DrawWorldLabels(scene, Camera::Main(scene), *_layout, screen,
                              _world.GetTime().UnscaledDeltaTime());
@@ -272,7 +297,7 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
         Sounds::Play(_world, kButtonSound);
     }
     if (_paused) {
-        switch (PauseMenu::Draw(*_imgui)) {
+        switch (_menu.Draw(*_imgui, _world.GetPlatform().GetSettings())) {
             case PauseMenu::Choice::Resume:
                 SetPaused(false);
                 Sounds::Play(_world, kButtonSound);
@@ -281,6 +306,7 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
                 Sounds::Play(_world, kButtonSound);
                 _quit = true;
                 break;
+            case PauseMenu::Choice::Changed:
             case PauseMenu::Choice::None:
                 break;
         }

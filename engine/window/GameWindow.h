@@ -9,6 +9,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/ui/LabelLayout.h"
 #include "engine/ui/imgui/NoticePanel.h"
+#include "engine/ui/imgui/PauseMenu.h"
 
 namespace Velmor {
 
@@ -33,7 +34,9 @@ struct Screenshot;
 // social SDK driver (its hide-game callback fires on focus loss or
 // minimising, and again on return) and installs controller rumble as its
 // haptics, and the sound device as its audio (hushed while the pause menu
-// is open; its buttons click). F11 toggles full screen; Esc opens and closes the pause menu; in
+// is open; its buttons click). The player's settings (the Platform's) hold
+// each frame: volumes, full screen, vsync, the UI scale of the HUD, labels and
+// hints, the movement keys. F11 toggles full screen; Esc opens and closes the pause menu; in
 // developer mode only, F3 opens and closes the debug view (the scene's debug
 // panels and the store's keys).
 // The World must outlive this window. Main thread only.
@@ -120,6 +123,8 @@ private:
     void HandleKey(int scancode, bool down, bool repeat);
     void UpdateStick();
     void ReleaseInput();
+    // Puts the Platform's settings into effect: volumes, full screen, vsync, UI scale.
+    void ApplySettings();
 
     World& _world;
     Settings _settings;
@@ -134,6 +139,9 @@ private:
     std::unique_ptr<UIPointer> _pointer;
     std::unique_ptr<WindowVisibility> _visibility;
     DrawInterpolation* _interpolation = nullptr;  // a module of the world
+    PauseMenu _menu;
+    std::optional<bool> _appliedFullscreen;
+    std::optional<bool> _appliedVsync;
     int _width = 0;
     int _height = 0;
     bool _paused = false;

@@ -143,6 +143,7 @@ struct QuietRow {
     const char* name;
     std::optional<std::int64_t> secondsAgo;
     std::function<void(Velmor::KeyValueStore&)> change;
+    std::vector<std::string> extra = {};
 };
 
 void PrintTo(const QuietRow& row, std::ostream* out) {
@@ -154,7 +155,9 @@ class QuietLaunch : public ::testing::TestWithParam<QuietRow> {};
 TEST_P(QuietLaunch, RunsNothingAndSaysNothing) {
     ScratchFolder data;
     PlantHotel(data.Path(), GetParam().secondsAgo, GetParam().change);
-    const ProcessResult run = Launch(data.Path());
+    std::vector<std::string> extra{"--frames", "1"};
+    extra.insert(extra.end(), GetParam().extra.begin(), GetParam().extra.end());
+    const ProcessResult run = Launch(data.Path(), extra);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("while you were away"), std::string::npos) << run.err;
     EXPECT_EQ(Stored(data.Path(), Quorvel::kMoneyKey), kStartMoney);
