@@ -31,6 +31,7 @@
 #include "engine/ui/WorldHints.h"
 #include "engine/ui/imgui/DebugView.h"
 #include "engine/ui/imgui/ImGuiLayer.h"
+#include "engine/ui/imgui/NoticePanel.h"
 #include "engine/ui/imgui/PauseMenu.h"
 #include "engine/ui/imgui/ReportView.h"
 #include "engine/ui/imgui/UIDrawer.h"
@@ -118,6 +119,10 @@ void GameWindow::HandleKey(int scancode, bool down, bool repeat) {
     if (down && !repeat && key == Key::F11) {
         settings.fullscreen = !settings.fullscreen;
         ApplySettings();
+        return;
+    }
+    if (down && !repeat && _notice && (key == Key::Escape || key == Key::Return)) {
+        _notice.reset();
         return;
     }
     if (down && !repeat && key == Key::Escape) {
@@ -303,6 +308,10 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
         if (!ReportView::Draw(*_imgui, *report))
             report->SetOpen(false);
     }
+    if (_notice && !_paused && NoticePanel::Draw(*_imgui, *_notice)) {
+        _notice.reset();
+        Sounds::Play(_world, kButtonSound);
+    }
     if (_paused) {
         switch (_menu.Draw(*_imgui, _world.GetPlatform().GetSettings())) {
             case PauseMenu::Choice::Resume:
@@ -330,6 +339,18 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     stats.drawCalls += _imgui->Submit();
     stats.uiSubmitMs = since(start);
     return stats;
+}
+
+void GameWindow::ShowProgress(const std::string& title, float share) {
+    PumpEvents();
+    _window->DrawableSize(_width, _height);
+    if (_width > 0 && _height > 0) {
+        _imgui->BeginFrame();
+        NoticePanel::DrawProgress(*_imgui, title, share);
+        _imgui->EndFrame();
+        _imgui->Submit();
+        Present();
+    }
 }
 
 std::vector<LabelLayout::Report> GameWindow::LastLabels() const {

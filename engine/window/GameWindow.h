@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/ui/LabelLayout.h"
+#include "engine/ui/imgui/NoticePanel.h"
 #include "engine/ui/imgui/PauseMenu.h"
 
 namespace Velmor {
@@ -88,6 +90,16 @@ public:
     // cameras between their last two physics steps (DrawInterpolation). Model
     // poses move by `poseDeltaSeconds` (game time; 0 while paused).
     FrameStats Render(float poseDeltaSeconds);
+    // Draws, instead of the game, `title` over a bar filled to `share` (0 to
+    // 1) and presents it, handling the window's events as PumpEvents does (a
+    // close is kept: the next PumpEvents returns false). For work the host
+    // does before the first frame.
+    void ShowProgress(const std::string& title, float share);
+    // Shows `notice` over the game from the next Render until the player
+    // presses its OK button, Enter or Esc (which then does not pause).
+    void ShowNotice(Notice notice) { _notice = std::move(notice); }
+    bool NoticeShown() const { return _notice.has_value(); }
+
     // The world labels of the last Render and the HUD rects they kept clear of.
     std::vector<LabelLayout::Report> LastLabels() const;
     std::vector<UIRect::Rect> LastPanels() const;
@@ -137,6 +149,7 @@ private:
     bool _quit = false;
     bool _minimised = false;
     bool _debugView = false;
+    std::optional<Notice> _notice;
     bool _playerTouched = false;
 };
 
