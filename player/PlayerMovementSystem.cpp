@@ -106,15 +106,22 @@ void PlayerMovementSystem::Move(const Velmor::Vector3& direction,
         return;
     }
 
-    // Full speed for any push: the stick picks the heading, not the pace. The
-    // step walks the facing from before this step's turn.
     const Velmor::Vector3 facing = avatar->GetTransform().Forward();
-    body->SetVelocity({facing.x * _speed, velocity.y, facing.z * _speed});
-
     const float heading = GetEulerAnglesFromJoystick();
     const Velmor::Quaternion target = Velmor::Euler(0.0f, heading + kHeadingOffsetDegrees, 0.0f);
     const float t = Velmor::Clamp01(GetWorld().GetTime().DeltaTime() * kTurnRate);
-    body->MoveRotation(Nlerp(body->Rotation(), target, t));
+    const Velmor::Quaternion turned = Nlerp(body->Rotation(), target, t);
+    body->MoveRotation(turned);
+
+    // Full speed for any push: the stick picks the heading, not the pace. The
+    // step walks the facing from before this step's turn, except that a turn
+    // of more than kPivotDegrees (setting off from the start, which faces the
+    // player, or reversing) pivots on the spot: that facing would step
+    // backwards.
+    const Velmor::Vector3 next = turned * Velmor::Vectors::kForward;
+    const float cosine = facing.x * next.x + facing.z * next.z;
+    const float speed = cosine < std::cos(kPivotDegrees * Velmor::kDegToRad) ? 0.0f : _speed;
+    body->SetVelocity({facing.x * speed, velocity.y, facing.z * speed});
 }
 
 }  // namespace Bellhop

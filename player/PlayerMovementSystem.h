@@ -17,13 +17,16 @@ class PlayerComponent;
 // and drives its three walk animations ("Move", "MoveCatch", "MoveClean").
 // Any non-zero stick walks at full `_speed` along the avatar's facing from
 // before the step's turn; the avatar turns toward the stick's heading plus
-// kHeadingOffsetDegrees (clockwise seen from above). A released stick stops it
+// kHeadingOffsetDegrees (clockwise seen from above). A step turning more than
+// kPivotDegrees pivots on the spot instead of walking (nearly) backwards. A released stick stops it
 // at once (the vertical velocity stays with physics) and keeps its facing.
 class PlayerMovementSystem : public Quorvel::GameSystem {
 public:
     static constexpr float kHeadingOffsetDegrees = 25.0f;
     // Turn rate: the share of the remaining turn per second of step.
     static constexpr float kTurnRate = 200.0f;
+    // A turn wider than this in one step does not walk that step.
+    static constexpr float kPivotDegrees = 135.0f;
     static constexpr const char* kMoveParameter = "Move";
     static constexpr const char* kMoveCatchParameter = "MoveCatch";
     // On while the avatar holds a load, walking or not (the held pose at rest).

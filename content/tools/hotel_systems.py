@@ -24,6 +24,9 @@ def systems(hall_walls):
     return [
         node("UIManager", components=[comp("UIManager")]),
         node("GameUIScreen", template="templates/GameUIScreen.json"),
+        # Tab, the pause menu and the HUD's REPORT button open it over the game.
+        node("HotelReport", components=[comp("HotelReport", _button={"path": "GameUIScreen/Panel/Report",
+                                                                        "component": "Button"})]),
         # Nothing in play opens it: it waits closed for a way to offer a worker.
         node("WorkersUIScreen", template="templates/WorkersUIScreen.json"),
         # The drawers of the live records (F3 under --dev) start after the Bootstrap.
@@ -70,7 +73,8 @@ def systems(hall_walls):
                                           backgroundColor=[0.56, 0.77, 0.9, 1])], rotation=(CAMERA_PITCH, CAMERA_YAW, 0)),
         node("Sun", (0, 20, 0), [comp("Light", intensity=0.8, ambientSky=[0.64, 0.68, 0.77, 1],
                                       ambientGround=[0.45, 0.41, 0.38, 1])], rotation=(55, 35, 0)),
-        node("Player", AVATAR_START, template="templates/Player.json"),
+        # The bellhop greets the player: it starts facing the camera.
+        node("Player", AVATAR_START, template="templates/Player.json", rotation=(0, CAMERA_YAW + 180, 0)),
         node("Wallet", components=[comp("PlayerWalletComponent")]),
     ]
 

@@ -91,6 +91,17 @@ struct RoomRow {
     int part;
 };
 
+TEST_F(HotelSceneTest, TheBellhopStartsFacingTheCamera) {
+    Launch();
+    const Velmor::Camera* camera = Velmor::Camera::Main(world.GetScene());
+    ASSERT_NE(camera, nullptr);
+    const Vector3 toCamera = camera->GetTransform().Position() - AvatarAt();
+    const Vector3 facing = Avatar().GetTransform().Forward();
+    const float cosine = (facing.x * toCamera.x + facing.z * toCamera.z) /
+                         (std::hypot(facing.x, facing.z) * std::hypot(toCamera.x, toCamera.z));
+    EXPECT_GT(cosine, 0.98f) << "the bellhop turns its back on the player";
+}
+
 // The lamp by each door tells a free, a trashed and a closed room apart at a glance.
 TEST_F(HotelSceneTest, EveryGuestRoomsLampShowsWhetherItIsFreeOrTrashed) {
     Launch();
