@@ -55,11 +55,12 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         std::optional<Autopilot> bot;
         if (options.Bot)
             bot.emplace(world);
+        if (const std::optional<AwayEarnings> away = host.RunAway())
+            spdlog::info("{}", AwayLogLine(*away));
+        // Opened on the store the first frame starts from.
         std::optional<CommitLog> commits;
         if (options.CommitLog)
             commits.emplace(*options.CommitLog, world.Store());
-        if (const std::optional<AwayEarnings> away = host.RunAway())
-            spdlog::info("{}", AwayLogLine(*away));
         host.LoadFirstScene();
         world.ResetTimings();
         const auto start = std::chrono::steady_clock::now();
