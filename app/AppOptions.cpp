@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/platform/SettingsFile.h"
 #include "services/AnalyticsEvents.h"
 
 #include <algorithm>
@@ -139,12 +140,14 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     bool json = false;
     bool yes = false;
     bool bot = false;
+    bool away = false;
     std::string until;
     std::string maxGameSeconds;
     std::string report;
     std::string record;
     std::string replay;
     std::string commitLog;
+    std::vector<std::string> sets;
     app.add_option("--data-dir", dataDir,
                    "Keep everything the game writes under DIR (created when missing)")
         ->type_name("DIR");
@@ -188,6 +191,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                    "With --headless, play FILE (written by --record) again: its seed and input, "
                    "into a fresh data folder")
         ->type_name("FILE");
+    app.add_flag("--away", away,
+                 "With --headless or --screenshot, launch as a player's game does: run the hotel "
+                 "for the time since the game last ran first (at most two game hours) and stamp "
+                 "the time while it runs");
     app.add_flag("--bot", bot,
                  "The autopilot plays: headless to a goal, or in a window until you touch a "
                  "key, the mouse or a stick");
@@ -205,6 +212,20 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                    "With --headless, write a line per store commit with a digest of the store to "
                    "FILE (for crash tests)")
         ->type_name("FILE");
+    app.add_option("--set", sets,
+                   "Use this setting for this run only, e.g. --set audio.music=0 (repeatable; "
+                   "the keys are listed below)")
+        ->type_name("KEY=VALUE");
+    {
+        std::string footer =
+            "Settings (kept in settings.json in the settings folder, see --print-paths; "
+            "changed in the pause menu or for one run with --set KEY=VALUE):";
+        for (const Velmor::SettingsFile::KeyInfo& key : Velmor::SettingsFile::Keys()) {
+            footer += "\n  " + key.name +
+                      std::string(key.name.size() < 20 ? 20 - key.name.size() : 1, ' ') + key.takes;
+        }
+        app.footer(footer);
+    }
 
     CLI::App* save = app.add_subcommand("save", "Inspect or delete the saved progress");
     save->require_subcommand(1);
@@ -317,11 +338,28 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                 throw BadValue("--replay and --record do not go together");
             if (bot)
                 throw BadValue("--replay plays the recorded input; leave out --bot");
+            if (away)
+                throw BadValue("--replay runs the time away its session ran; leave out --away");
             if (options.Seed || options.SceneFile || dev) {
                 throw BadValue(
                     "--replay takes the seed, the scene and --dev from the replay file; leave out "
                     "--seed, --scene and --dev");
             }
+        }
+        for (const std::string& set : sets) {
+            const std::size_t equals = set.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                throw BadValue("--set expects KEY=VALUE, e.g. audio.music=0.5, not \"" + set +
+                               "\"");
+            }
+            std::string key = set.substr(0, equals);
+            std::string value = set.substr(equals + 1);
+            try {
+                Velmor::SettingsFile::Set(options.SetSettings, key, value);
+            } catch (const Velmor::SettingsError& e) {
+                throw BadValue(std::string("--set ") + e.what());
+            }
+            options.SettingOverrides.emplace_back(std::move(key), std::move(value));
         }
     } catch (const BadValue& e) {
         return UsageError(e.what());
@@ -333,17 +371,19 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     options.DumpState = dumpState;
     options.Stats = stats;
     options.Bot = bot;
+    options.Away = away;
 
     const bool runOptionsBesidesContent =
         headless || options.Frames || options.Seed || options.SceneFile || options.Screenshot ||
         options.Size || options.Stats || options.Bot || options.Until || options.MaxGameSeconds ||
-        options.Report || options.Record || options.Replay || options.CommitLog;
+        options.Report || options.Record || options.Replay || options.CommitLog || options.Away ||
+        !options.SettingOverrides.empty();
     const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {
             return UsageError(
                 "--headless, --frames, --seed, --scene, --content, --screenshot, --size, --stats, "
-                "--bot, --until, --max-game-seconds, --report, --record, --replay and "
+                "--bot, --until, --max-game-seconds, --report, --record, --replay, --set and "
                 "--print-paths "
                 "do not go with `save`");
         }
@@ -354,7 +394,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             return UsageError(
                 "--print-paths prints the folders and exits; leave out --headless, --frames, "
                 "--seed, --scene, --screenshot, --size, --stats, --bot, --until, "
-                "--max-game-seconds, --report, --record and --replay");
+                "--max-game-seconds, --report, --record, --replay and --set");
         }
         options.Command = AppCommand::PrintPaths;
     }

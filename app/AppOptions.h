@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/DataPaths.h"
+#include "engine/platform/Settings.h"
 
 namespace Bellhop {
 
@@ -53,6 +56,11 @@ struct AppOptions {
     // --bot: the autopilot holds the joystick (in a window until the player
     // touches a key, the mouse or a stick).
     bool Bot = false;
+    // --away: a headless run or a capture launches as a player's game does,
+    // with the wall clock: it first runs the time since the game last ran
+    // (AwayPlan) and stamps "LastRun" while it runs. Without it they leave the
+    // clock alone, so they repeat exactly; a window game always uses it.
+    bool Away = false;
     // Headless: stop with exit 0 when this design event is sent, or, for
     // kUntilComplete, when everything that can be bought is owned.
     std::optional<std::string> Until;
@@ -72,6 +80,11 @@ struct AppOptions {
     // --commit-log FILE (headless only): a line per store commit with a digest
     // of the store (app/CommitLog.h), for the tests that kill the game.
     std::optional<std::filesystem::path> CommitLog;
+    // --set KEY=VALUE, in order: settings for this run only, over the settings
+    // file's (window) or the defaults (headless). Checked here against the
+    // defaults; `SetSettings` is those defaults with the overrides applied.
+    std::vector<std::pair<std::string, std::string>> SettingOverrides;
+    Velmor::Settings SetSettings;
     bool Json = false;
     bool Yes = false;
     // Filled by main once the folders are chosen (from DataDir or the environment).

@@ -17,7 +17,8 @@ namespace Bellhop {
 VELMOR_REGISTER_COMPONENT(CleanerComponent);
 
 void CleanerComponent::Describe(Velmor::TypeBuilder<CleanerComponent>& t) {
-    t.Field("_vacuumCleanerComponent", &CleanerComponent::_vacuumCleanerComponent);
+    t.Field("_vacuumCleanerComponent", &CleanerComponent::_vacuumCleanerComponent)
+        .Field("_hum", &CleanerComponent::_hum);
     DescribeHiring(t);
 }
 
@@ -59,6 +60,9 @@ void CleanerComponent::Start() {
 }
 
 void CleanerComponent::Update() {
+    // The motor runs for the pass (its SoundLoop plays while the object is active).
+    if (Velmor::GameObject* hum = _hum.Get(); hum && hum->ActiveSelf() != _inProccess)
+        hum->SetActive(_inProccess);
     Velmor::NavMeshAgent* agent = _navAgent.Get();
     if (Velmor::Animator* animator = _animator.Get())
         animator->SetFloat("MoveClean", agent ? Velmor::Magnitude(agent->Velocity()) : 0.0f);

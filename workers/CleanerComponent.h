@@ -66,6 +66,8 @@ private:
     static int PiecesLeft(const TrashParentComponent& set);
 
     Velmor::Ref<Bellhop::VacuumCleanerComponent> _vacuumCleanerComponent;
+    // Optional: shown while the cleaner is on a pass (the vacuum's hum).
+    Velmor::Ref<Velmor::GameObject> _hum;
     Velmor::Ref<TrashParentComponent> _currentTrashParent;
     std::vector<Velmor::Ref<Velmor::GameObject>> _trashes;
     Velmor::Vector3 _initPosition{0.0f};

@@ -225,10 +225,13 @@ def cleaner_template():
         comp("VacuumCleanerComponent", _suctionPoint=f"{root}/VacuumCleaner/Nozzle",
              _onTriggerListenerComponent={"path": f"{root}/VacuumCleaner", "component": "OnTriggerListenerComponent"}),
         mesh(model="WorkerVacuum"),
-    ], children=[node("Nozzle", (0, 0.15, 0.45))])
+    ], children=[node("Nozzle", (0, 0.15, 0.45)),
+                 # The motor's hum, shown by the cleaner while it is on a pass.
+                 node("Hum", (0, 0, 0), [comp("SoundLoop", sound="vacuum")], active=False)])
     return worker_template(root, "CleanerComponent", "CleanerWorker", "HIRE CLEANER", CLEANER_PRICE,
                            dict(_vacuumCleanerComponent={"path": f"{root}/VacuumCleaner",
-                                                         "component": "VacuumCleanerComponent"}),
+                                                         "component": "VacuumCleanerComponent"},
+                                _hum=f"{root}/VacuumCleaner/Hum"),
                            dict(floats=["MoveClean"]), [vacuum])
 
 

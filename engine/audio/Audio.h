@@ -36,6 +36,12 @@ public:
     // The music loop by name; empty stops it.
     virtual void SetMusic(const std::string& name) = 0;
 
+    // The player's levels (0..1) that music and effects play at; effects'
+    // own gains are multiplied by `effects`.
+    void SetLevels(float music, float effects);
+    float MusicLevel() const { return _musicLevel; }
+    float EffectsLevel() const { return _effectsLevel; }
+
     void Hush(HushReason reason, bool on);
     bool Hushed() const { return _hush != 0; }
     bool Holds(HushReason reason) const { return (_hush & static_cast<std::uint8_t>(reason)) != 0; }
@@ -43,9 +49,13 @@ public:
 protected:
     // Called when Hushed changes.
     virtual void OnHush(bool hushed) = 0;
+    // Called when a level changes.
+    virtual void OnLevels() {}
 
 private:
     std::uint8_t _hush = 0;
+    float _musicLevel = 1.0f;
+    float _effectsLevel = 1.0f;
 };
 
 }  // namespace Velmor

@@ -39,6 +39,12 @@ void Platform::SetAudio(std::unique_ptr<Audio> audio) {
     for (HushReason reason : {HushReason::PauseMenu, HushReason::Hidden})
         next->Hush(reason, _audio->Holds(reason));
     _audio = std::move(next);
+    ApplyAudioSettings();
+}
+
+void Platform::ApplyAudioSettings() {
+    const float on = _settings.muted ? 0.0f : 1.0f;
+    _audio->SetLevels(_settings.musicVolume * on, _settings.effectsVolume * on);
 }
 
 RecordingHaptics* Platform::HapticsRecorder() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,6 +67,9 @@ public:
     // What the player set; the host loads it before the first frame.
     Settings& GetSettings() { return _settings; }
     const Settings& GetSettings() const { return _settings; }
+    // Hands the settings' volumes (mute included) to the audio; the window
+    // calls it each frame, so a change in the pause menu is heard at once.
+    void ApplyAudioSettings();
 
     // Developer shortcuts (the --dev option): keys that would let a player skip
     // progress, such as opening hotel parts for free. Off unless the host turns
@@ -77,6 +81,12 @@ public:
     // order, for a recording to take (Button::Click notes them).
     void NoteClick(std::string buttonPath) { _clicks.push_back(std::move(buttonPath)); }
     std::vector<std::string> TakeClicks() { return std::exchange(_clicks, {}); }
+
+    // The wall-clock second (Unix time) the host last read as a frame began, or
+    // played back from a replay: a recording keeps it so a replay writes the
+    // same time stamps into the store. 0 until the host sets one.
+    std::int64_t WallClockSeconds() const { return _wallClockSeconds; }
+    void SetWallClockSeconds(std::int64_t seconds) { _wallClockSeconds = seconds; }
 
 private:
     const Time& _time;
@@ -90,6 +100,7 @@ private:
     Settings _settings;
     bool _developerMode = false;
     std::vector<std::string> _clicks;
+    std::int64_t _wallClockSeconds = 0;
 };
 
 }  // namespace Velmor

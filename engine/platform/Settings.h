@@ -8,6 +8,8 @@ namespace Velmor {
 
 // Which way a movement key pushes the stick.
 enum class MoveDirection { Up, Down, Left, Right, Count };
+// Two keys per direction (Key::None for an empty slot).
+using MoveKeys = std::array<std::array<Key, 2>, static_cast<int>(MoveDirection::Count)>;
 
 // What a player sets, read by gameplay and by the host. The host fills it from
 // the settings file (and --set overrides) before the first frame; code that
@@ -23,7 +25,7 @@ struct Settings {
     bool fullscreen = false;
     bool vsync = true;
     // Two keys per direction: WASD and the arrows by default.
-    std::array<std::array<Key, 2>, static_cast<int>(MoveDirection::Count)> moveKeys{{
+    MoveKeys moveKeys{{
         {Key::W, Key::Up},
         {Key::S, Key::Down},
         {Key::A, Key::Left},
@@ -35,6 +37,15 @@ struct Settings {
     int gameSpeed = 1;
     // Run the hotel for the time the game was closed, on the next launch.
     bool earnWhileAway = true;
+
+    // The game time a frame of `realSeconds` runs at the game speed (the host
+    // hands this to World::Frame; a time scale of 0, the focus-loss pause,
+    // still stops it).
+    float GameFrameSeconds(float realSeconds) const {
+        return realSeconds * static_cast<float>(gameSpeed);
+    }
+
+    bool operator==(const Settings&) const = default;
 };
 
 }  // namespace Velmor

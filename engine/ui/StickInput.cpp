@@ -7,16 +7,22 @@
 
 namespace Velmor {
 
-Vector2 StickInput::FromKeys(const Keyboard& keyboard) {
-    auto held = [&keyboard](Key a, Key b) { return keyboard.GetKey(a) || keyboard.GetKey(b); };
+Vector2 StickInput::FromKeys(const Keyboard& keyboard, const MoveKeys& keys) {
+    auto held = [&keyboard, &keys](MoveDirection direction) {
+        for (Key key : keys[static_cast<std::size_t>(direction)]) {
+            if (key != Key::None && keyboard.GetKey(key))
+                return true;
+        }
+        return false;
+    };
     Vector2 v(0.0f);
-    if (held(Key::D, Key::Right))
+    if (held(MoveDirection::Right))
         v.x += 1.0f;
-    if (held(Key::A, Key::Left))
+    if (held(MoveDirection::Left))
         v.x -= 1.0f;
-    if (held(Key::W, Key::Up))
+    if (held(MoveDirection::Up))
         v.y += 1.0f;
-    if (held(Key::S, Key::Down))
+    if (held(MoveDirection::Down))
         v.y -= 1.0f;
     float length = glm::length(v);
     return length > 0.0f ? v / length : v;

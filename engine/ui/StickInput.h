@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/platform/Settings.h"
 
 namespace Velmor {
 
@@ -13,8 +14,9 @@ class StickInput {
 public:
     static constexpr float kPadDeadZone = 0.2f;
 
-    // WASD and the arrow keys; a diagonal has length 1, opposite keys cancel.
-    static Vector2 FromKeys(const Keyboard& keyboard);
+    // The movement keys (WASD and the arrows unless the player bound others);
+    // a diagonal has length 1, opposite keys cancel.
+    static Vector2 FromKeys(const Keyboard& keyboard, const MoveKeys& keys = Settings{}.moveKeys);
     // A controller stick in [-1, 1] per axis with +y DOWN (as controllers
     // report it); a radial dead zone, rescaled so the rim still gives 1.
     static Vector2 FromPad(float x, float y);

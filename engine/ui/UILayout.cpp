@@ -19,7 +19,7 @@ T* Usable(const GameObject& object) {
 
 }  // namespace
 
-void UILayout::Build(const Scene& scene, const Vector2& screenSize) {
+void UILayout::Build(const Scene& scene, const Vector2& screenSize, float uiScale) {
     _elements.clear();
     _canvases.clear();
     for (UICanvas* canvas : scene.FindAll<UICanvas>()) {
@@ -31,7 +31,7 @@ void UILayout::Build(const Scene& scene, const Vector2& screenSize) {
     });
     const UIRect::Rect screen{Vector2(0.0f), screenSize};
     for (UICanvas* canvas : _canvases) {
-        Visit(canvas->GetTransform(), screen, canvas->ScaleFor(screenSize), true);
+        Visit(canvas->GetTransform(), screen, canvas->ScaleFor(screenSize) * uiScale, true);
     }
 }
 

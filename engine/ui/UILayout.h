@@ -33,7 +33,8 @@ public:
         Button* button;
     };
 
-    void Build(const Scene& scene, const Vector2& screenSize);
+    // `uiScale` is the player's UI scale (1 = 100 %), on top of each canvas's own.
+    void Build(const Scene& scene, const Vector2& screenSize, float uiScale = 1.0f);
     const std::vector<Element>& Elements() const { return _elements; }
     // The topmost button that takes clicks and whose rect holds `point`.
     Button* ButtonAt(const Vector2& point) const;

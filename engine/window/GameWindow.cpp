@@ -24,13 +24,16 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/ReportPanel.h"
 #include "engine/ui/StickInput.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIPointer.h"
 #include "engine/ui/WorldHints.h"
 #include "engine/ui/imgui/DebugView.h"
 #include "engine/ui/imgui/ImGuiLayer.h"
+#include "engine/ui/imgui/NoticePanel.h"
 #include "engine/ui/imgui/PauseMenu.h"
+#include "engine/ui/imgui/ReportView.h"
 #include "engine/ui/imgui/UIDrawer.h"
 
 namespace Velmor {
@@ -50,7 +53,10 @@ GameWindow::GameWindow(World& world, const Settings& settings)
         std::filesystem::is_directory(settings.modelsFolder, error)) {
         _models->LoadFolder(settings.modelsFolder);
     }
-    _window = std::make_unique<SdlWindow>(settings.window);
+    SdlWindow::Settings window = settings.window;
+    window.vsync = _world.GetPlatform().GetSettings().vsync;
+    _appliedVsync = window.vsync;
+    _window = std::make_unique<SdlWindow>(window);
     _controller = std::make_unique<SdlController>();
     _renderer = std::make_unique<GlRenderer>();
     std::filesystem::path ini =
@@ -92,6 +98,7 @@ void GameWindow::SetPaused(bool paused) {
     if (_paused == paused)
         return;
     _paused = paused;
+    _menu.Close();
     _world.GetPlatform().GetAudio().Hush(HushReason::PauseMenu, paused);
     ReleaseInput();
 }
@@ -106,12 +113,30 @@ void GameWindow::ReleaseInput() {
 
 void GameWindow::HandleKey(int scancode, bool down, bool repeat) {
     Key key = KeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    Velmor::Settings& settings = _world.GetPlatform().GetSettings();
+    if (down && !repeat && _paused && _menu.TakeKey(key, settings))
+        return;
     if (down && !repeat && key == Key::F11) {
-        _window->ToggleFullscreen();
+        settings.fullscreen = !settings.fullscreen;
+        ApplySettings();
+        return;
+    }
+    if (down && !repeat && _notice && (key == Key::Escape || key == Key::Return)) {
+        _notice.reset();
         return;
     }
     if (down && !repeat && key == Key::Escape) {
         SetPaused(!_paused);
+        return;
+    }
+    // A player who bound Tab to walking keeps it for walking.
+    const bool tabWalks =
+        std::any_of(settings.moveKeys.begin(), settings.moveKeys.end(), [](const auto& keys) {
+            return std::find(keys.begin(), keys.end(), Key::Tab) != keys.end();
+        });
+    if (down && !repeat && key == Key::Tab && !_paused && !tabWalks) {
+        if (ReportPanel* report = _world.GetScene().Find<ReportPanel>())
+            report->Toggle();
         return;
     }
     if (down && !repeat && key == Key::F3 && _world.GetPlatform().DeveloperMode()) {
@@ -191,8 +216,24 @@ bool GameWindow::PumpEvents() {
                 break;
         }
     }
+    ApplySettings();
     UpdateStick();
     return !_quit;
+}
+
+void GameWindow::ApplySettings() {
+    Platform& platform = _world.GetPlatform();
+    const Velmor::Settings& settings = platform.GetSettings();
+    platform.ApplyAudioSettings();
+    if (_appliedFullscreen != settings.fullscreen) {
+        _window->SetFullscreen(settings.fullscreen);
+        _appliedFullscreen = settings.fullscreen;
+    }
+    if (_appliedVsync != settings.vsync) {
+        _window->SetVsync(settings.vsync);
+        _appliedVsync = settings.vsync;
+    }
+    _drawer->SetUiScale(static_cast<float>(settings.uiScalePercent) / 100.0f);
 }
 
 void GameWindow::UpdateStick() {
@@ -205,7 +246,7 @@ void GameWindow::UpdateStick() {
     }
     Vector2 keys(0.0f);
     if (const HeadlessKeyboard* keyboard = _world.GetPlatform().KeyboardDriver())
-        keys = StickInput::FromKeys(*keyboard);
+        keys = StickInput::FromKeys(*keyboard, _world.GetPlatform().GetSettings().moveKeys);
     Vector2 stick = _controller->LeftStick();
     const Vector2 pad = StickInput::FromPad(stick.x, stick.y);
     if (pad.x != 0.0f || pad.y != 0.0f)
@@ -246,7 +287,8 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     start = Clock::now();
 
     stats.uiBackendMs = _imgui->BeginFrame();
-    _layout->Build(scene, screen);
+    _layout->Build(scene, screen,
+                   static_cast<float>(_world.GetPlatform().GetSettings().uiScalePercent) / 100.0f);
     // The host's frame time (fixed for captures), so a capture fades labels in as play does.
     _drawer->DrawWorldLabels(scene, Camera::Main(scene), *_layout, screen,
                              _world.GetTime().UnscaledDeltaTime());
@@ -262,16 +304,31 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     }
     if (_debugView)
         DebugView::Draw(*_imgui, scene, _world.Store());
+    if (ReportPanel* report = scene.Find<ReportPanel>(); report && report->IsOpen() && !_paused) {
+        if (!ReportView::Draw(*_imgui, *report))
+            report->SetOpen(false);
+    }
+    if (_notice && !_paused && NoticePanel::Draw(*_imgui, *_notice)) {
+        _notice.reset();
+        Sounds::Play(_world, kButtonSound);
+    }
     if (_paused) {
-        switch (PauseMenu::Draw(*_imgui)) {
+        switch (_menu.Draw(*_imgui, _world.GetPlatform().GetSettings())) {
             case PauseMenu::Choice::Resume:
                 SetPaused(false);
                 Sounds::Play(_world, kButtonSound);
+                break;
+            case PauseMenu::Choice::Report:
+                SetPaused(false);
+                Sounds::Play(_world, kButtonSound);
+                if (ReportPanel* report = scene.Find<ReportPanel>())
+                    report->SetOpen(true);
                 break;
             case PauseMenu::Choice::Quit:
                 Sounds::Play(_world, kButtonSound);
                 _quit = true;
                 break;
+            case PauseMenu::Choice::Changed:
             case PauseMenu::Choice::None:
                 break;
         }
@@ -282,6 +339,18 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     stats.drawCalls += _imgui->Submit();
     stats.uiSubmitMs = since(start);
     return stats;
+}
+
+void GameWindow::ShowProgress(const std::string& title, float share) {
+    PumpEvents();
+    _window->DrawableSize(_width, _height);
+    if (_width > 0 && _height > 0) {
+        _imgui->BeginFrame();
+        NoticePanel::DrawProgress(*_imgui, title, share);
+        _imgui->EndFrame();
+        _imgui->Submit();
+        Present();
+    }
 }
 
 std::vector<LabelLayout::Report> GameWindow::LastLabels() const {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/storage/SqliteKeyValueStore.h"
@@ -221,6 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--headless", "--replay", "a.replay", "--record", "b.replay"},
                                nullptr,
                                "--replay and --record do not go together"},
+                      BadUsage{"ReplayRunningTheTimeAway",
+                               {"--headless", "--replay", "a.replay", "--away"},
+                               nullptr,
+                               "--replay runs the time away its session ran; leave out --away"},
                       BadUsage{"RecordIntoAFolder",
                                {"--headless", "--frames", "3", "--record", "/tmp"},
                                nullptr,
@@ -238,7 +244,44 @@ INSTANTIATE_TEST_SUITE_P(
                                {"--headless", "--frames", "3", "--commit-log", "/nowhere/c.log"},
                                nullptr,
                                "--commit-log: the folder \"/nowhere\" does not exist"},
-                      BadUsage{"ReplayOnSave", {"save", "show", "--replay", "run.replay"}}),
+                      BadUsage{"ReplayOnSave", {"save", "show", "--replay", "run.replay"}},
+                      BadUsage{"SetWithoutEquals",
+                               {"--headless", "--frames", "1", "--set", "audio.music"},
+                               nullptr,
+                               "--set expects KEY=VALUE"},
+                      BadUsage{"SetAnUnknownKey",
+                               {"--headless", "--frames", "1", "--set", "audio.volume=1"},
+                               nullptr,
+                               "there is no setting \"audio.volume\""},
+                      BadUsage{"SetAVolumeAboveOne",
+                               {"--headless", "--frames", "1", "--set", "audio.effects=1.5"},
+                               nullptr,
+                               "audio.effects takes a volume from 0 to 1"},
+                      BadUsage{"SetAVolumeNotANumber",
+                               {"--headless", "--frames", "1", "--set", "audio.music=nan"},
+                               nullptr,
+                               "audio.music takes a volume from 0 to 1"},
+                      BadUsage{"SetUiScaleBelowItsRange",
+                               {"--headless", "--frames", "1", "--set", "ui.scale=50"},
+                               nullptr,
+                               "ui.scale takes a percentage from 75 to 200"},
+                      BadUsage{"SetGameSpeedFour",
+                               {"--headless", "--frames", "1", "--set", "game.speed=4"},
+                               nullptr,
+                               "game.speed takes 1, 2 or 3"},
+                      BadUsage{"SetAFlagToMaybe",
+                               {"--headless", "--frames", "1", "--set", "video.vsync=maybe"},
+                               nullptr,
+                               "video.vsync takes true or false"},
+                      BadUsage{"SetAMoveKeyAnotherDirectionHas",
+                               {"--headless", "--frames", "1", "--set", "keys.up=A"},
+                               nullptr,
+                               "A is bound to both keys.up and keys.left"},
+                      BadUsage{"SetAnUnknownKeyName",
+                               {"--headless", "--frames", "1", "--set", "keys.up=Comma"},
+                               nullptr,
+                               "keys.up takes one or two key names"},
+                      BadUsage{"SetOnSave", {"save", "show", "--set", "audio.music=0"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(CommandLine, VersionAndHelpSucceed) {
@@ -248,6 +291,38 @@ TEST(CommandLine, VersionAndHelpSucceed) {
     RunResult help = RunBellhop({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--data-dir"), std::string::npos) << help.out;
+    for (const char* key : {"audio.music", "audio.effects", "audio.muted", "ui.scale",
+                            "ui.colourSafe", "video.fullscreen", "video.vsync", "keys.up",
+                            "keys.right", "game.speed", "game.earnWhileAway"}) {
+        EXPECT_NE(help.out.find(std::string("\n  ") + key + " "), std::string::npos)
+            << "--help lists " << key << ":\n"
+            << help.out;
+    }
+}
+
+// The game speed runs more game per frame; the settings of a headless run are
+// the defaults and --set, so a run repeats whatever the player's file says.
+TEST(CommandLine, SetGameSpeedScalesGameTimeForThatRunOnly) {
+    ScratchFolder data;
+    std::filesystem::create_directories(data / "config");
+    {
+        std::ofstream file(data / "config" / "settings.json");
+        file << R"({"game.speed": 2})";
+    }
+    auto gameSeconds = [&data](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--frames", "60", "--data-dir",
+                                         data.Path().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        RunResult run = RunBellhop(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::size_t at = run.out.find("game_seconds=");
+        return at == std::string::npos ? -1.0 : std::stod(run.out.substr(at + 13));
+    };
+    const double normal = gameSeconds({});
+    EXPECT_NEAR(normal, 1.0, 0.02) << "a headless run leaves the settings file alone";
+    EXPECT_NEAR(gameSeconds({"--set", "game.speed=3"}), 3.0 * normal, 0.02);
+    std::ifstream file(data / "config" / "settings.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), R"({"game.speed": 2})");
 }
 
 TEST(CommandLine, PrintPathsPutsEverythingUnderTheDataDir) {

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/HeadlessKeyboard.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SettingsFile.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/StickInput.h"
 #include "player/PlayerInputSystem.h"
 #include "player/PlayerMovementSystem.h"
 #include "tests/player/GameplayFixture.h"
@@ -88,6 +92,30 @@ TEST_F(PlayerMovementTest, AWideTurnPivotsOnTheSpot) {
     const float step = kSpeed * kStep;
     EXPECT_NEAR(Position().x - before.x, step * std::sin(25 * Velmor::kDegToRad), 1e-4f);
     EXPECT_NEAR(Position().z - before.z, step * std::cos(25 * Velmor::kDegToRad), 1e-4f);
+}
+
+// The keys reach the stick as the window reads them (StickInput over the
+// player's movement keys); the avatar walks only with the key bound now.
+TEST_F(PlayerMovementTest, ARemappedKeyMovesTheAvatarAndTheOldKeyNoLonger) {
+    Velmor::Settings& settings = world.GetPlatform().GetSettings();
+    ASSERT_EQ(Velmor::SettingsFile::BindMoveKey(settings, Velmor::MoveDirection::Right, 0,
+                                                Velmor::Key::L),
+              "");
+    Velmor::HeadlessKeyboard& keys = *world.GetPlatform().KeyboardDriver();
+    auto hold = [&](Velmor::Key key) {
+        keys.Press(key);
+        Steps(1);  // a press shows in the next frame
+        const Velmor::Vector2 v = Velmor::StickInput::FromKeys(keys, settings.moveKeys);
+        const Vector3 before = Position();
+        Push(v.x, v.y, 20);
+        keys.Release(key);
+        Push(0, 0, 2);
+        return Position() - before;
+    };
+    EXPECT_NEAR(hold(Velmor::Key::D).x, 0.0f, 1e-5f) << "D no longer moves right";
+    EXPECT_NEAR(hold(Velmor::Key::D).z, 0.0f, 1e-5f);
+    EXPECT_GT(hold(Velmor::Key::L).x, 1.0f) << "L walks right";
+    EXPECT_GT(hold(Velmor::Key::Right).x, 1.0f) << "the second key of the direction still does";
 }
 
 TEST_F(PlayerMovementTest, ReleasedStickStopsWithinOneStepAndKeepsFacing) {

@@ -18,7 +18,8 @@ every kill, before the relaunch:
     hired workers, the kitchen, the restroom, the finished ingot phase and the
     record's flags are never lost, its counts never fall, and once purchases
     are open, money plus what was paid for never falls;
-  - every line of analytics.jsonl is whole JSON.
+  - every line of analytics.jsonl is whole JSON;
+  - no launch logged an error or a sanitizer report.
 After the kills, one last launch plays to "complete" and its store is checked
 the same way. Prints the kills survived and the progress reached; exits 1 on
 the first broken check, naming it.
@@ -48,6 +49,8 @@ MAX_FRAMES_PER_LAUNCH = 5000
 # One kill in this many falls while the game starts (store opening, scene loading).
 STARTUP_KILL_SHARE = 5
 GAME_SECONDS_LIMIT = "7200"
+# A launch that makes no progress for this long hangs.
+LAUNCH_WALL_SECONDS = 300
 
 
 class Broken(Exception):
@@ -260,11 +263,24 @@ def last_frame(log):
 
 
 def launch(bellhop, data, log, seed, report=None):
+    """Starts one launch; its stderr goes to the file beside its commit log."""
     args = [bellhop, "--headless", "--bot", "--until", "complete", "--max-game-seconds",
             GAME_SECONDS_LIMIT, "--seed", str(seed), "--data-dir", str(data), "--commit-log", str(log)]
     if report:
         args += ["--report", str(report)]
-    return subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    with open(log.with_suffix(".err"), "w") as err:
+        return subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=err)
+
+
+def check_launch_log(log):
+    """A launch, killed or not, logs no error and no sanitizer report."""
+    text = log.with_suffix(".err").read_text(errors="replace")
+    bad = [line for line in text.splitlines()
+           if line.startswith(("error:", "critical:")) or "runtime error:" in line
+           or "Sanitizer" in line]
+    if bad:
+        raise Broken("the launch logged:\n" + "\n".join(bad[:10]))
+    return text
 
 
 def main():
@@ -300,6 +316,10 @@ def main():
                     target = rng.randrange(MAX_FRAMES_PER_LAUNCH)
                     first_frame_at = None
                     while game.poll() is None and (frame := last_frame(log)) < target:
+                        if time.monotonic() - spawned > LAUNCH_WALL_SECONDS:
+                            game.kill()
+                            raise Broken(f"launch {launches} made no frame {target} in "
+                                         f"{LAUNCH_WALL_SECONDS} s (at frame {frame})")
                         if first_frame_at is None and frame >= 1:
                             first_frame_at = time.monotonic()
                             startup = 0.5 * startup + 0.5 * (first_frame_at - spawned)
@@ -308,14 +328,15 @@ def main():
                     time.sleep(rng.uniform(0.0, 0.02))
                 if game.poll() is None:
                     game.send_signal(signal.SIGKILL)
-                    game.communicate()
+                    game.wait()
                     kills += 1
                     what = "killed"
                 else:
-                    out, err = game.communicate()
                     if game.returncode != 0:
-                        raise Broken(f"launch {launches} ended with exit {game.returncode}:\n{err}")
+                        raise Broken(f"launch {launches} ended with exit {game.returncode}:\n"
+                                     f"{log.with_suffix('.err').read_text(errors='replace')}")
                     what = "ended by itself"
+                check_launch_log(log)
                 accepted, where = committed_states(log)
                 now = observe(options.bellhop, data, price_list, before, accepted, where)
                 names = check_analytics(data)
@@ -336,13 +357,14 @@ def main():
             report = scratch / "report.json"
             log = scratch / f"commits-{launches}.log"
             game = launch(options.bellhop, data, log, launches, report)
-            out, err = game.communicate()
+            game.wait()
+            if game.returncode != 0:
+                raise Broken(f"the last launch did not complete the game (exit {game.returncode}):"
+                             f"\n{log.with_suffix('.err').read_text(errors='replace')}")
+            check_launch_log(log)
             accepted, where = committed_states(log)
             final = observe(options.bellhop, data, price_list, before, accepted, where)
             names = check_analytics(data)
-            if game.returncode != 0:
-                raise Broken(f"the last launch did not complete the game (exit {game.returncode}):"
-                             f"\n{err}")
             summary = json.loads(report.read_text())
         except Broken as fault:
             print(f"kill_during_play: FAILED after {kills} kills, launch {launches}: {fault}")

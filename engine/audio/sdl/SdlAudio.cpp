@@ -71,16 +71,16 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::string& name, int semitones, bool music
     return chunk;
 }
 
-void SdlAudio::Place(int channel, const SoundRequest& sound) {
+void SdlAudio::Place(int channel, const SoundRequest& sound) const {
     const float pan = std::clamp(sound.pan, -1.0f, 1.0f);
     const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
     const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
     Mix_SetPanning(channel, left, right);
-    Mix_Volume(channel, Level(sound.gain));
+    Mix_Volume(channel, Level(sound.gain * EffectsLevel()));
 }
 
 void SdlAudio::Play(const SoundRequest& sound) {
-    if (Hushed() || !(sound.gain > 0.0f))
+    if (Hushed() || !(sound.gain * EffectsLevel() > 0.0f))
         return;
     const std::uint32_t now = SDL_GetTicks();
     auto last = _lastStart.find(sound.name);
@@ -99,6 +99,7 @@ void SdlAudio::Play(const SoundRequest& sound) {
 }
 
 void SdlAudio::Loop(std::uint64_t key, const SoundRequest& sound) {
+    _loopGains[key] = sound.gain;
     auto it = _loops.find(key);
     if (it != _loops.end()) {
         Place(it->second, sound);
@@ -121,6 +122,7 @@ void SdlAudio::StopLoop(std::uint64_t key) {
         return;
     Mix_HaltChannel(it->second);
     _loops.erase(it);
+    _loopGains.erase(key);
 }
 
 void SdlAudio::SetMusic(const std::string& name) {
@@ -131,17 +133,23 @@ void SdlAudio::SetMusic(const std::string& name) {
     if (name.empty())
         return;
     if (Mix_Chunk* chunk = ChunkFor(name, 0, true)) {
-        MusicLevel();
+        ApplyMusicLevel();
         Mix_PlayChannel(kMusicChannel, chunk, -1);
     }
 }
 
-void SdlAudio::MusicLevel() {
-    Mix_Volume(kMusicChannel, Level(kMusicLevel * (Hushed() ? kDuckedMusic : 1.0f)));
+void SdlAudio::ApplyMusicLevel() {
+    Mix_Volume(kMusicChannel, Level(kMusicLevel * MusicLevel() * (Hushed() ? kDuckedMusic : 1.0f)));
+}
+
+void SdlAudio::OnLevels() {
+    ApplyMusicLevel();
+    for (const auto& [key, channel] : _loops)
+        Mix_Volume(channel, Level(_loopGains[key] * EffectsLevel()));
 }
 
 void SdlAudio::OnHush(bool hushed) {
-    MusicLevel();
+    ApplyMusicLevel();
     for (int channel = 1; channel < kChannels; ++channel) {
         const bool loop = std::any_of(_loops.begin(), _loops.end(), [channel](const auto& entry) {
             return entry.second == channel;

@@ -48,6 +48,7 @@ public:
 
 protected:
     void OnHush(bool hushed) override;
+    void OnLevels() override;
 
 private:
     struct Clip {
@@ -55,12 +56,13 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
     Mix_Chunk* ChunkFor(const std::string& name, int semitones, bool music);
-    static void Place(int channel, const SoundRequest& sound);
-    void MusicLevel();
+    void Place(int channel, const SoundRequest& sound) const;
+    void ApplyMusicLevel();
 
     const SoundLibrary& _library;
     std::map<std::pair<std::string, int>, std::unique_ptr<Clip>> _clips;
     std::map<std::uint64_t, int> _loops;              // key → channel
+    std::map<std::uint64_t, float> _loopGains;        // key → the loop's own gain
     std::map<std::string, std::uint32_t> _lastStart;  // SDL ticks
     std::string _music;
 };

@@ -128,10 +128,17 @@ bool SdlWindow::Fullscreen() const {
     return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-void SdlWindow::ToggleFullscreen() {
-    if (SDL_SetWindowFullscreen(_window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+void SdlWindow::SetFullscreen(bool on) {
+    if (on == Fullscreen())
+        return;
+    if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
     }
+}
+
+void SdlWindow::SetVsync(bool on) {
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on)
+        Log::Info(std::string("vsync is not available here: ") + SDL_GetError());
 }
 
 }  // namespace Velmor

@@ -38,8 +38,10 @@ public:
     // The drawable size in pixels.
     void DrawableSize(int& width, int& height) const;
     bool Fullscreen() const;
-    // Between a window and borderless full screen on the current display.
-    void ToggleFullscreen();
+    // Borderless full screen on the current display, or a window.
+    void SetFullscreen(bool on);
+    // Whether each swap waits for the display's refresh.
+    void SetVsync(bool on);
     void Swap() { SDL_GL_SwapWindow(_window); }
     const std::string& Renderer() const { return _rendererName; }
 

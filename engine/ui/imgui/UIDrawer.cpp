@@ -202,8 +202,8 @@ void UIDrawer::DrawLabel(ImDrawList& list, const WorldLabel& label, const LabelS
     }
 }
 
-float UIDrawer::LabelScale(const Vector2& screenSize) {
-    return std::min(screenSize.x, screenSize.y) / kLabelReferenceHeight;
+float UIDrawer::LabelScale(const Vector2& screenSize) const {
+    return std::min(screenSize.x, screenSize.y) / kLabelReferenceHeight * _uiScale;
 }
 
 void UIDrawer::DrawWorldLabels(const Scene& scene, const Camera* camera, const UILayout& hud,

@@ -32,8 +32,11 @@ public:
     // ones first. `deltaSeconds` (real time) fades labels in.
     void DrawWorldLabels(const Scene& scene, const Camera* camera, const UILayout& hud,
                          const Vector2& screenSize, float deltaSeconds);
-    // Pixels per label unit: labels are authored for a 720-pixel short side.
-    static float LabelScale(const Vector2& screenSize);
+    // Pixels per label unit: labels are authored for a 720-pixel short side,
+    // then grown by the player's UI scale.
+    float LabelScale(const Vector2& screenSize) const;
+    // The player's UI scale (1 = 100 %) for labels and hints.
+    void SetUiScale(float scale) { _uiScale = scale; }
 
     // The labels of the last DrawWorldLabels with where they went (valid
     // until the scene changes), and the HUD rects they kept clear of.
@@ -70,6 +73,7 @@ private:
     void WarnPicture(const std::string& picture);
 
     const ImGuiLayer& _fonts;
+    float _uiScale = 1.0f;
     std::vector<LabelOrder> _order;
     std::vector<WorldLabel*> _labels;
     std::vector<LabelShape> _shapes;

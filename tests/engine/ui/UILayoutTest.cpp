@@ -126,6 +126,34 @@ TEST_F(UILayoutTest, DrawsDepthFirstAndSkipsInactiveBranches) {
     EXPECT_NE(layout.Elements()[1].text, nullptr);
 }
 
+TEST_F(UILayoutTest, TheUiScaleGrowsEveryElementAndKeepsItsAnchor) {
+    GameObject& corner = Element("Money", {-20, -20}, {200, 60});
+    UIRect& rect = *corner.GetComponent<UIRect>();
+    rect.SetAnchors({1, 1}, {1, 1});
+    rect.SetPivot({1, 1});
+    Element("Coin", {4, 4}, {40, 40}, &corner.GetTransform());
+    auto sizes = [this](float uiScale) {
+        layout.Build(scene(), Vector2(1280, 720), uiScale);
+        std::vector<UIRect::Rect> rects;
+        for (const auto& e : layout.Elements())
+            rects.push_back(e.rect);
+        return rects;
+    };
+    const std::vector<UIRect::Rect> normal = sizes(1.0f);
+    const std::vector<UIRect::Rect> large = sizes(1.5f);
+    ASSERT_EQ(normal.size(), 2u);
+    ASSERT_EQ(large.size(), 2u);
+    for (std::size_t i = 0; i < normal.size(); ++i) {
+        EXPECT_FLOAT_EQ(large[i].max.x - large[i].min.x,
+                        1.5f * (normal[i].max.x - normal[i].min.x));
+        EXPECT_FLOAT_EQ(large[i].max.y - large[i].min.y,
+                        1.5f * (normal[i].max.y - normal[i].min.y));
+    }
+    EXPECT_FLOAT_EQ(large[0].max.x, 1280 - 30) << "the margin grows with it, at its corner";
+    EXPECT_FLOAT_EQ(large[0].max.y, 720 - 30);
+    EXPECT_FLOAT_EQ(sizes(0.75f)[0].max.x - sizes(0.75f)[0].min.x, 150);
+}
+
 TEST_F(UILayoutTest, TheTopmostButtonTakesThePress) {
     GameObject& back = Element("Back", {0, 0}, {300, 300});
     Button& backButton = back.AddComponent<Button>();
