@@ -293,7 +293,7 @@ void GameHost::Frame(float deltaSeconds) {
                 : 0.0f;
         // The player's game speed runs more game per real second; recorded as
         // it ran, so a replay repeats it. The focus-loss pause (time scale 0) still stops it.
-        deltaSeconds = std::min(deltaSeconds * static_cast<float>(platform.GetSettings().gameSpeed),
+        deltaSeconds = std::min(platform.GetSettings().GameFrameSeconds(deltaSeconds),
                                 Velmor::InputRecording::kMaxFrameSeconds);
         if (_wallClock)
             platform.SetWallClockSeconds(WallClockNow());

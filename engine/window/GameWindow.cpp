@@ -24,6 +24,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/ReportPanel.h"
 #include "engine/ui/StickInput.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIPointer.h"
@@ -32,6 +33,7 @@
 #include "engine/ui/imgui/ImGuiLayer.h"
 #include "engine/ui/imgui/NoticePanel.h"
 #include "engine/ui/imgui/PauseMenu.h"
+#include "engine/ui/imgui/ReportView.h"
 #include "engine/ui/imgui/UIDrawer.h"
 
 namespace Velmor {
@@ -125,6 +127,16 @@ void GameWindow::HandleKey(int scancode, bool down, bool repeat) {
     }
     if (down && !repeat && key == Key::Escape) {
         SetPaused(!_paused);
+        return;
+    }
+    // A player who bound Tab to walking keeps it for walking.
+    const bool tabWalks =
+        std::any_of(settings.moveKeys.begin(), settings.moveKeys.end(), [](const auto& keys) {
+            return std::find(keys.begin(), keys.end(), Key::Tab) != keys.end();
+        });
+    if (down && !repeat && key == Key::Tab && !_paused && !tabWalks) {
+        if (ReportPanel* report = _world.GetScene().Find<ReportPanel>())
+            report->Toggle();
         return;
     }
     if (down && !repeat && key == Key::F3 && _world.GetPlatform().DeveloperMode()) {
@@ -292,6 +304,10 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     }
     if (_debugView)
         DebugView::Draw(*_imgui, scene, _world.Store());
+    if (ReportPanel* report = scene.Find<ReportPanel>(); report && report->IsOpen() && !_paused) {
+        if (!ReportView::Draw(*_imgui, *report))
+            report->SetOpen(false);
+    }
     if (_notice && !_paused && NoticePanel::Draw(*_imgui, *_notice)) {
         _notice.reset();
         Sounds::Play(_world, kButtonSound);
@@ -301,6 +317,12 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
             case PauseMenu::Choice::Resume:
                 SetPaused(false);
                 Sounds::Play(_world, kButtonSound);
+                break;
+            case PauseMenu::Choice::Report:
+                SetPaused(false);
+                Sounds::Play(_world, kButtonSound);
+                if (ReportPanel* report = scene.Find<ReportPanel>())
+                    report->SetOpen(true);
                 break;
             case PauseMenu::Choice::Quit:
                 Sounds::Play(_world, kButtonSound);

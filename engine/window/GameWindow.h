@@ -36,7 +36,8 @@ struct Screenshot;
 // haptics, and the sound device as its audio (hushed while the pause menu
 // is open; its buttons click). The player's settings (the Platform's) hold
 // each frame: volumes, full screen, vsync, the UI scale of the HUD, labels and
-// hints, the movement keys. F11 toggles full screen; Esc opens and closes the pause menu; in
+// hints, the movement keys. F11 toggles full screen; Esc opens and closes the pause menu;
+// Tab opens and closes the scene's report panel (ReportPanel), drawn over the running game; in
 // developer mode only, F3 opens and closes the debug view (the scene's debug
 // panels and the store's keys).
 // The World must outlive this window. Main thread only.
