@@ -38,6 +38,13 @@ struct Settings {
     // Run the hotel for the time the game was closed, on the next launch.
     bool earnWhileAway = true;
 
+    // The game time a frame of `realSeconds` runs at the game speed (the host
+    // hands this to World::Frame; a time scale of 0, the focus-loss pause,
+    // still stops it).
+    float GameFrameSeconds(float realSeconds) const {
+        return realSeconds * static_cast<float>(gameSpeed);
+    }
+
     bool operator==(const Settings&) const = default;
 };
 

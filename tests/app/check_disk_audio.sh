@@ -5,7 +5,9 @@
 # just east of it, and the music is left out, so silence is silence. After the
 # pile's clinks have died away the test holds D (east) through xdotool: the
 # payment must sound, after silence. A second run that does not walk must stay
-# silent over the same stretch.
+# silent over the same stretch, and a run that walks with the effects set to 0
+# (--set audio.effects=0) must stay silent from start to end while it pays the
+# same as the first.
 #   check_disk_audio.sh BELLHOP SOURCE_DIR
 set -u
 readonly bytes_per_second=176400  # 44.1 kHz, two 16-bit channels
@@ -20,15 +22,21 @@ holds() { awk "BEGIN { exit !($1) }"; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a - b }'; }
 fail() { echo "check_disk_audio: $*" >&2; exit 1; }
 
-# Inside the X server: --play BELLHOP CONTENT DATA RAW PRESSFILE WALK
+# Inside the X server: --play BELLHOP CONTENT DATA RAW PRESSFILE WALK [--set K=V]
 if [ "${1:-}" = --play ]; then
   bin=$2 content=$3 data=$4 raw=$5 pressfile=$6 walk=$7
+  shift 7
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$raw "$bin" --content "$content" --data-dir "$data" \
-    --size 320x180 --screenshot "$data/shot.png" --frames 1000000 >"$data/run.log" 2>&1 &
+    --size 320x180 --screenshot "$data/shot.png" --frames 1000000 "$@" >"$data/run.log" 2>&1 &
   game=$!
-  # The pile's clinks, then a second of silence after them.
+  # The pile's clinks, then a second of silence after them; muted, as long as they take.
   heard=0 quiet=0
   for _ in $(seq 120); do
+    if [ $# -gt 0 ]; then
+      sleep 0.5
+      [ -s "$raw" ] && holds "$(length "$raw") > 4" && break
+      continue
+    fi
     sleep 0.5
     [ -s "$raw" ] || continue
     at=$(length "$raw")
@@ -85,12 +93,26 @@ for obj in scene["objects"]:
 json.dump(scene, open(f"{root}/scenes/hotel.json", "w"))
 EOF
 
-for name in walk stay; do
+# The keys of a run's store, to tell that a run paid.
+keys() {
+  "$bin" save show --json --data-dir "$1" | python3 -c 'import json, sys; print(sorted(json.load(sys.stdin)["keys"]))'
+}
+
+for name in walk stay muted; do
   mkdir -m 700 "$scratch/$name"
+  set --
+  [ $name = muted ] && set -- --set audio.effects=0
   timeout 240 xvfb-run -a "$0" --play "$bin" "$scratch/content" "$scratch/$name" \
-    "$scratch/$name.raw" "$scratch/$name.press" "$([ $name = walk ] && echo 1 || echo 0)"
+    "$scratch/$name.raw" "$scratch/$name.press" "$([ $name = stay ] && echo 0 || echo 1)" "$@"
   [ -s "$scratch/$name.raw" ] || fail "$name: the game wrote no audio: $(tail -n 3 "$scratch/$name/run.log")"
   press=$(cat "$scratch/$name.press")
+  if [ $name = muted ]; then
+    all=$(peak "$scratch/$name.raw" 0 "$(length "$scratch/$name.raw")")
+    holds "$all < 0.02" || fail "muted: sound with the effects at 0 (peak $all)"
+    [ "$(keys "$scratch/muted")" = "$(keys "$scratch/walk")" ] ||
+      fail "muted: the run did not pay as the first did: $(keys "$scratch/muted") against $(keys "$scratch/walk")"
+    continue
+  fi
   before=$(peak "$scratch/$name.raw" 0 "$press")
   holds "$before > 0.1" || fail "$name: the ingots picked up at the pile made no sound (peak $before)"
   gap=$(peak "$scratch/$name.raw" "$(minus "$press" 0.8)" 0.8)
@@ -100,4 +122,6 @@ done
 # Footsteps are quiet; the payment's clinks and the purchase are not.
 holds "$after_walk > 0.25" || fail "the payment made no sound (peak $after_walk)"
 holds "$after_stay < 0.02" || fail "sound without a payment (peak $after_stay)"
-echo "check_disk_audio: the pile, silence, then the payment at peak $after_walk; without it $after_stay"
+[ "$(keys "$scratch/walk")" != "$(keys "$scratch/stay")" ] ||
+  fail "the walk changed no key of the store, so the muted run's payment cannot be told"
+echo "check_disk_audio: the pile, silence, then the payment at peak $after_walk; without it $after_stay; with the effects at 0 silent throughout (peak $all)"

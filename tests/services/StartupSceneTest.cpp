@@ -45,6 +45,20 @@ TEST_F(StartupSceneTest, StartsTheServicesAndGoesOnToTheHotel) {
     EXPECT_EQ(world.GetTime().TimeScale(), 0.0f) << "losing focus in the hotel pauses it";
     sdk.SetGameShown(true);
     EXPECT_EQ(world.GetTime().TimeScale(), 1.0f);
+
+    // The game speed runs three times the game time per frame; the focus-loss pause still wins.
+    Velmor::Settings& settings = world.GetPlatform().GetSettings();
+    settings.gameSpeed = 3;
+    const double before = world.GetTime().GameTime();
+    Frames(30, settings.GameFrameSeconds(1.0f / 60.0f));
+    EXPECT_NEAR(world.GetTime().GameTime() - before, 1.5, 1e-4);
+    sdk.SetGameShown(false);
+    const double hidden = world.GetTime().GameTime();
+    Frames(30, settings.GameFrameSeconds(1.0f / 60.0f));
+    EXPECT_EQ(world.GetTime().GameTime(), hidden) << "hidden, no game time runs at any speed";
+    sdk.SetGameShown(true);
+    Frames(30, settings.GameFrameSeconds(1.0f / 60.0f));
+    EXPECT_NEAR(world.GetTime().GameTime() - hidden, 1.5, 1e-4);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -5,6 +5,8 @@
 
 #include "cleaning/VacuumCleanerComponent.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/RecordingHaptics.h"
 #include "player/OnTriggerListenerComponent.h"
 #include "tests/workers/WorkersHotelFixture.h"
@@ -84,6 +86,29 @@ INSTANTIATE_TEST_SUITE_P(Rooms, CleanerRouteTest,
                          ::testing::Values("ROOM_1", "ROOM_3", "ROOM_5", "ROOM_8", "ROOM_9",
                                            "ROOM_12", "ROOM_13"),
                          [](const auto& row) { return std::string(row.param); });
+
+TEST_F(CleanerTest, ItsVacuumHumsOnlyWhileItIsOnAPass) {
+    Hire(kCleanerId);
+    Launch();
+    Velmor::RecordingAudio& audio = *world.GetPlatform().AudioRecorder();
+    auto humming = [&audio] {
+        int loops = 0;
+        for (const auto& [key, sound] : audio.Loops())
+            loops += sound.name == "vacuum" ? 1 : 0;
+        return loops;
+    };
+    Frames(5);
+    EXPECT_EQ(humming(), 0) << "idle at home";
+    TrashRoom("ROOM_1");
+    ASSERT_TRUE(RunUntil([this] { return Now() == State::ToFirstPoint; }, 1.2f));
+    Frames(2);
+    EXPECT_EQ(humming(), 1);
+    ASSERT_TRUE(RunUntil([this] { return Now() == State::ToSecondPoint; }, 20.0f));
+    EXPECT_EQ(humming(), 1) << "all along the pass";
+    ASSERT_TRUE(RunUntil([this] { return Now() == State::Free; }, 10.0f));
+    Frames(2);
+    EXPECT_EQ(humming(), 0) << "the pass done";
+}
 
 TEST_F(CleanerTest, WalksARoomLeftTrashedAgain) {
     Hire(kCleanerId);

@@ -20,7 +20,8 @@ PauseMenu::Choice PauseMenu::Draw(const ImGuiLayer& fonts, Settings& settings) {
     ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), io.DisplaySize,
                                                   IM_COL32(10, 10, 20, 110));
     const float scale = io.DisplaySize.y / 720.0f;
-    const ImVec2 button(260.0f * scale, 44.0f * scale);
+    // Resume, Report and Quit share one row as wide as the sliders below.
+    const ImVec2 button(174.0f * scale, 44.0f * scale);
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
                             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::PushFont(fonts.Bold());
@@ -40,9 +41,15 @@ PauseMenu::Choice PauseMenu::Draw(const ImGuiLayer& fonts, Settings& settings) {
         if (ImGui::Button("Resume", button))
             choice = Choice::Resume;
         ImGui::SameLine();
+        if (ImGui::Button("Report", button))
+            choice = Choice::Report;
+        ImGui::SameLine();
         if (ImGui::Button("Quit", button))
             choice = Choice::Quit;
         ImGui::Separator();
+        // Side by side on a landscape screen, one above the other on an upright one.
+        const bool wide = io.DisplaySize.x >= io.DisplaySize.y;
+        ImGui::BeginGroup();
         ImGui::PushItemWidth(260.0f * scale);
 
         float music = settings.musicVolume * 100.0f;
@@ -70,15 +77,22 @@ PauseMenu::Choice PauseMenu::Draw(const ImGuiLayer& fonts, Settings& settings) {
         }
         changed(ImGui::Checkbox("Earn while away", &settings.earnWhileAway));
         ImGui::PopItemWidth();
+        ImGui::EndGroup();
 
-        ImGui::Separator();
-        ImGui::TextUnformatted("Movement keys (click one, then press a key)");
+        if (wide)
+            ImGui::SameLine(0.0f, 30.0f * scale);
+        else
+            ImGui::Separator();
+        ImGui::BeginGroup();
+        ImGui::TextUnformatted("Movement keys");
+        ImGui::TextUnformatted("(click one, then press a key)");
         const ImVec2 keyButton(120.0f * scale, 0.0f);
         for (int d = 0; d < static_cast<int>(MoveDirection::Count); ++d) {
             ImGui::PushID(d);
             ImGui::TextUnformatted(kDirectionNames[d]);
             for (int slot = 0; slot < 2; ++slot) {
-                ImGui::SameLine(90.0f * scale + static_cast<float>(slot) * 130.0f * scale);
+                // Measured from the group's left edge.
+                ImGui::SameLine((80.0f + static_cast<float>(slot) * 130.0f) * scale);
                 ImGui::PushID(slot);
                 const bool waiting = _listening && static_cast<int>(_listening->direction) == d &&
                                      _listening->slot == slot;
@@ -98,8 +112,12 @@ PauseMenu::Choice PauseMenu::Draw(const ImGuiLayer& fonts, Settings& settings) {
         }
         if (_listening)
             ImGui::TextUnformatted("Escape keeps the key as it was");
-        if (!_refusal.empty())
+        if (!_refusal.empty()) {
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 300.0f * scale);
             ImGui::TextColored(ImVec4(1.0f, 0.75f, 0.35f, 1.0f), "%s", _refusal.c_str());
+            ImGui::PopTextWrapPos();
+        }
+        ImGui::EndGroup();
     }
     ImGui::End();
     ImGui::PopFont();
