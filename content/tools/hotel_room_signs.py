@@ -11,8 +11,8 @@ from scene_json import label, mesh, node
 # The mat, in the frame of a room whose door is on its west side: x into the room, z along the door.
 MAT_DEPTH = 0.9
 MAT_WIDTH = 2.1
-BASE_H = 0.012
-INK_H = 0.01
+BASE_H = 0.008
+INK_H = 0.006
 INK_Y = BASE_H + INK_H / 2
 
 
@@ -109,6 +109,7 @@ def sign_nodes(place, yaw, lamp_xz, depth):
     sign = node("StateSign", (lamp_xz[0], 0, lamp_xz[1]),
                 [label(None, offset=(0, WALL_H + 1.05, 0), font=22, importance="Status")], active=False)
     mat_u = -depth / 2 + 0.25 + MAT_DEPTH / 2 + 0.1
-    mat = node("StatePattern", place(mat_u, FLOOR_TOP + 0.03, 0), [mesh(model="PatternBars")],
+    # Just over the room's wood floor and under the ring at a guest's feet, which stays in sight.
+    mat = node("StatePattern", place(mat_u, FLOOR_TOP + 0.017, 0), [mesh(model="PatternBars")],
                rotation=(0, yaw(0), 0), active=False)
     return [sign, mat]

@@ -36,6 +36,8 @@ struct Box {
 struct Shape {
     const char* name;
     int width, height;
+    // With the rooms' state signs over their lamps as well.
+    bool colourSafe = false;
 };
 
 bool OnPath(const std::string& program) {
@@ -77,6 +79,10 @@ protected:
               std::string("--dump-layout"), (folder / "layout.json").string()}) {
             argv.push_back(a);
         }
+        if (shape.colourSafe) {
+            argv.push_back("--set");
+            argv.push_back("ui.colourSafe=true");
+        }
         // The display libraries leave a little behind at exit; not ours to find.
         ProcessResult run = RunProcess(argv, {"ASAN_OPTIONS=detect_leaks=0"});
         if (run.status == 1 && run.err.find("cannot open a window") != std::string::npos)
@@ -116,16 +122,21 @@ TEST_P(LabelLayoutRenderTest, DrawnLabelsKeepClearOfTheHudEachOtherAndTheEdge) {
     };
     std::vector<Drawn> drawn;
     bool avatarBar = false;
+    int stateSigns = 0;
     for (const Json& label : layout["labels"]) {
+        const std::string path = label["path"].get<std::string>();
         if (!label["drawn"].get<bool>())
             continue;
-        const std::string name =
-            label["path"].get<std::string>() + " \"" + label["text"].get<std::string>() + "\"";
+        const std::string name = path + " \"" + label["text"].get<std::string>() + "\"";
         drawn.push_back({name, Box::Of(label["box"])});
-        avatarBar =
-            avatarBar || label["path"].get<std::string>() == "Player/PeopleProgressBar/PeopleText";
+        avatarBar = avatarBar || path == "Player/PeopleProgressBar/PeopleText";
+        stateSigns += path.ends_with("/StateSign");
     }
     EXPECT_TRUE(avatarBar) << "the bar over the bellhop was not drawn";
+    if (GetParam().colourSafe)
+        EXPECT_GE(stateSigns, 2) << "too few rooms' state signs drawn in colour-safe mode";
+    else
+        EXPECT_EQ(stateSigns, 0) << "state signs drawn with colour-safe mode off";
     EXPECT_GE(drawn.size(), 6u) << "too few labels drawn to read the hotel";
 
     for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -145,7 +156,8 @@ TEST_P(LabelLayoutRenderTest, DrawnLabelsKeepClearOfTheHudEachOtherAndTheEdge) {
 
 INSTANTIATE_TEST_SUITE_P(BusyHotel, LabelLayoutRenderTest,
                          ::testing::Values(Shape{"Landscape", 1280, 720},
-                                           Shape{"Portrait", 720, 1280}),
+                                           Shape{"Portrait", 720, 1280},
+                                           Shape{"LandscapeColourSafe", 1280, 720, true}),
                          [](const ::testing::TestParamInfo<Shape>& row) { return row.param.name; });
 
 }  // namespace
