@@ -144,7 +144,8 @@ GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
     Velmor::Settings& settings = platform->GetSettings();
     settings = _settingsOnFile;
     for (const auto& [key, value] : options.SettingOverrides)
-        Velmor::SettingsFile::Set(settings, key, value);
+        Velmor::SettingsFile::SetValue(settings, key, value);
+    Velmor::SettingsFile::CheckMoveKeys(settings);
     _settingsStarted = settings;
     _settingsWritten = settings;
     _world->SetPlatform(std::move(platform));
