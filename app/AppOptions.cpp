@@ -140,6 +140,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     bool json = false;
     bool yes = false;
     bool bot = false;
+    bool away = false;
     std::string until;
     std::string maxGameSeconds;
     std::string report;
@@ -190,6 +191,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                    "With --headless, play FILE (written by --record) again: its seed and input, "
                    "into a fresh data folder")
         ->type_name("FILE");
+    app.add_flag("--away", away,
+                 "With --headless or --screenshot, launch as a player's game does: run the hotel "
+                 "for the time since the game last ran first (at most two game hours) and stamp "
+                 "the time while it runs");
     app.add_flag("--bot", bot,
                  "The autopilot plays: headless to a goal, or in a window until you touch a "
                  "key, the mouse or a stick");
@@ -333,6 +338,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                 throw BadValue("--replay and --record do not go together");
             if (bot)
                 throw BadValue("--replay plays the recorded input; leave out --bot");
+            if (away)
+                throw BadValue("--replay runs the time away its session ran; leave out --away");
             if (options.Seed || options.SceneFile || dev) {
                 throw BadValue(
                     "--replay takes the seed, the scene and --dev from the replay file; leave out "
@@ -373,11 +380,12 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     options.DumpState = dumpState;
     options.Stats = stats;
     options.Bot = bot;
+    options.Away = away;
 
     const bool runOptionsBesidesContent =
         headless || options.Frames || options.Seed || options.SceneFile || options.Screenshot ||
         options.Size || options.Stats || options.Bot || options.Until || options.MaxGameSeconds ||
-        options.Report || options.Record || options.Replay || options.CommitLog ||
+        options.Report || options.Record || options.Replay || options.CommitLog || options.Away ||
         !options.SettingOverrides.empty();
     const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {

@@ -56,6 +56,11 @@ struct AppOptions {
     // --bot: the autopilot holds the joystick (in a window until the player
     // touches a key, the mouse or a stick).
     bool Bot = false;
+    // --away: a headless run or a capture launches as a player's game does,
+    // with the wall clock: it first runs the time since the game last ran
+    // (AwayPlan) and stamps "LastRun" while it runs. Without it they leave the
+    // clock alone, so they repeat exactly; a window game always uses it.
+    bool Away = false;
     // Headless: stop with exit 0 when this design event is sent, or, for
     // kUntilComplete, when everything that can be bought is owned.
     std::optional<std::string> Until;

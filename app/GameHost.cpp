@@ -1,9 +1,13 @@
 #include "app/GameHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "app/ContentSearch.h"
+#include "app/HeadlessRun.h"
+#include "economy/HotelRecorder.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentRoot.h"
@@ -22,6 +26,8 @@
 #include "engine/storage/SqliteKeyValueStore.h"
 #include "engine/ui/WorldHints.h"
 #include "framework/Bootstrap.h"
+#include "framework/StoreKeys.h"
+#include "services/AwayPlan.h"
 #include "services/Init.h"
 
 namespace Bellhop {
@@ -53,6 +59,12 @@ Velmor::InputRecording ReadReplay(const std::filesystem::path& file,
                                                      : "; it holds no frame to play"));
     }
     return std::move(parsed.recording);
+}
+
+std::int64_t WallClockNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // The replay starts from the store its session started from: a fresh data
@@ -106,34 +118,32 @@ const std::vector<GameHost::ModuleInstaller>& GameHost::ModuleInstallers() {
     return installers;
 }
 
-GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
+GameHost::GameHost(const AppOptions& options)
+    : _wallClock(!options.Replay && (options.Away || (!options.Headless && !options.Screenshot))),
+      _sceneFile(options.SceneFile) {
     std::optional<Velmor::InputRecording> replay;
     if (options.Replay)
         replay = ReadReplay(*options.Replay, options.Frames);
-    Velmor::ContentRoot content = Velmor::ContentRoot::Locate(options.ContentDir, ContentSearch());
+    _content = Velmor::ContentRoot::Locate(options.ContentDir, ContentSearch());
     // A content folder without sounds plays silently; a broken sounds file stops the start.
-    const std::filesystem::path soundsFile = Velmor::SoundLibrary::FileIn(content.Folder());
-    std::shared_ptr<const Velmor::SoundLibrary> sounds;
+    const std::filesystem::path soundsFile = Velmor::SoundLibrary::FileIn(_content->Folder());
     if (std::error_code missing; std::filesystem::exists(soundsFile, missing)) {
-        sounds = std::make_shared<const Velmor::SoundLibrary>(
-            Velmor::SoundLibrary::Load(soundsFile, content.Label(soundsFile)));
+        _sounds = std::make_shared<const Velmor::SoundLibrary>(
+            Velmor::SoundLibrary::Load(soundsFile, _content->Label(soundsFile)));
     }
     _store = Velmor::SqliteKeyValueStore::Open(options.Paths.StoreFile());
-    std::uint32_t seed = options.Seed.value_or(kDefaultSeed);
-    bool developerMode = options.Dev;
+    _seed = options.Seed.value_or(kDefaultSeed);
+    _developerMode = options.Dev;
     if (replay) {
         StartReplayStore(*_store, *replay, options);
-        seed = replay->seed;
-        developerMode = replay->developerMode;
+        _seed = replay->seed;
+        _developerMode = replay->developerMode;
         if (replay->scene)
             _sceneFile = *replay->scene;
     }
-    _world = std::make_unique<Velmor::World>(*_store, seed);
-    auto platform = std::make_shared<Velmor::Platform>(_world->GetTime());
-    platform->GetAnalytics().SetSink(std::make_unique<Velmor::FileAnalyticsSink>(
-        Velmor::FileAnalyticsSink::FileIn(options.Paths.DataFolder)));
-    platform->SetDeveloperMode(developerMode);
-    platform->SetSounds(std::move(sounds));
+    _world = MakeWorld(std::make_unique<Velmor::FileAnalyticsSink>(
+                           Velmor::FileAnalyticsSink::FileIn(options.Paths.DataFolder)),
+                       _scenes);
     if (!options.Headless) {
         _settingsFile = options.Paths.ConfigFolder / Velmor::SettingsFile::kFileName;
         Velmor::SettingsFile::Loaded loaded = Velmor::SettingsFile::Load(_settingsFile);
@@ -141,17 +151,13 @@ GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
             Velmor::Log::Warning(loaded.message);
         _settingsOnFile = loaded.settings;
     }
-    Velmor::Settings& settings = platform->GetSettings();
+    Velmor::Settings& settings = _world->GetPlatform().GetSettings();
     settings = _settingsOnFile;
     for (const auto& [key, value] : options.SettingOverrides)
         Velmor::SettingsFile::SetValue(settings, key, value);
     Velmor::SettingsFile::CheckMoveKeys(settings);
     _settingsStarted = settings;
     _settingsWritten = settings;
-    _world->SetPlatform(std::move(platform));
-    for (ModuleInstaller install : ModuleInstallers())
-        install(*_world);
-    _scenes = &_world->AddModule<Velmor::SceneManager>(*_world, std::move(content));
     // The start-up scene's Init loads this one and nothing else starts the
     // game: without its Bootstrap the run would go on with nothing happening.
     if (const Velmor::TypeInfo* bootstrap =
@@ -161,15 +167,25 @@ GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
     _world->SetStopOnSceneStartErrors(true);
     _scenes->CheckAll();
     if (replay) {
+        _away = replay->away;
+    } else if (_wallClock) {
+        const std::int64_t now = WallClockNow();
+        const std::int64_t seconds =
+            AwayPlan::SecondsToRun(*_store, now, _world->GetPlatform().GetSettings().earnWhileAway);
+        if (seconds > 0)
+            _away = AwayFrames{AwayFramesFor(seconds), now};
+    }
+    if (replay) {
         _replayer = std::make_unique<Velmor::InputReplayer>(std::move(*replay));
     } else if (options.Record) {
         Velmor::InputRecording session;
         session.version = BELLHOP_VERSION;
-        session.seed = seed;
-        session.developerMode = developerMode;
+        session.seed = _seed;
+        session.developerMode = _developerMode;
         if (_sceneFile)
             session.scene = std::filesystem::absolute(*_sceneFile).string();
         session.store = Velmor::InputRecording::Snapshot(*_store);
+        session.away = _away;
         RefuseGameFile(*options.Record, options);
         try {
             _recorder = std::make_unique<Velmor::InputRecorder>(*options.Record, session);
@@ -177,6 +193,87 @@ GameHost::GameHost(const AppOptions& options) : _sceneFile(options.SceneFile) {
             throw ReplayError("cannot write the replay: " + Velmor::DescribeFileError(e));
         }
     }
+}
+
+std::unique_ptr<Velmor::World> GameHost::MakeWorld(std::unique_ptr<Velmor::AnalyticsSink> analytics,
+                                                   Velmor::SceneManager*& scenes) const {
+    auto world = std::make_unique<Velmor::World>(*_store, _seed);
+    auto platform = std::make_shared<Velmor::Platform>(world->GetTime());
+    if (analytics)
+        platform->GetAnalytics().SetSink(std::move(analytics));
+    platform->SetDeveloperMode(_developerMode);
+    platform->SetSounds(_sounds);
+    world->SetPlatform(std::move(platform));
+    for (ModuleInstaller install : ModuleInstallers())
+        install(*world);
+    scenes = &world->AddModule<Velmor::SceneManager>(*world, *_content);
+    return world;
+}
+
+std::optional<AwayEarnings> GameHost::RunAway(const std::function<void(double share)>& progress) {
+    if (!_away || _away->frames <= 0)
+        return std::nullopt;
+    const AwayFrames away = *_away;
+    _away.reset();
+    AwayEarnings earnings;
+    const auto started = std::chrono::steady_clock::now();
+    const int moneyBefore = _store->GetInt(Quorvel::kMoneyKey);
+    {
+        // The time away plays no part in the session's analytics: what the
+        // player did is logged, not what the hotel did alone.
+        Velmor::SceneManager* scenes = nullptr;
+        std::unique_ptr<Velmor::World> world = MakeWorld(nullptr, scenes);
+        world->SetStopOnSceneStartErrors(true);
+        const auto checkStarted = [&] {
+            const Velmor::World::SceneStartFailure& failure = world->SceneStartError();
+            if (!failure.message.empty()) {
+                throw Velmor::ContentError(scenes->SceneLabel(failure.buildIndex), {}, {},
+                                           "the scene cannot start: " + failure.message);
+            }
+        };
+        if (_sceneFile)
+            scenes->LoadFile(*_sceneFile);
+        else
+            world->LoadScene(Velmor::SceneManager::kStartupScene);
+        checkStarted();
+        constexpr std::int64_t kFramesPerSecond = 60;
+        constexpr std::int64_t kProgressEvery = 10 * kFramesPerSecond;
+        for (std::int64_t frame = 1; frame <= away.frames; ++frame) {
+            world->Frame(kHeadlessFrameSeconds);
+            // One commit per game second, with "LastRun" moved to the start of
+            // the time not yet paid for: a run cut short (a crash, a kill)
+            // loses at most that second and pays only the rest next launch.
+            if (frame % kFramesPerSecond == 0 || frame == away.frames) {
+                const std::int64_t remaining = (away.frames - frame) / kFramesPerSecond;
+                StampLastRun(AwayPlan::LastRunWhileRunning(away.clock, remaining));
+                world->EndFrame();
+            }
+            checkStarted();
+            if (progress && frame % kProgressEvery == 0)
+                progress(static_cast<double>(frame) / static_cast<double>(away.frames));
+        }
+        earnings.frames = away.frames;
+        earnings.gameSeconds = world->GetTime().GameTime();
+        // The recorder of this World's run: it began with the run.
+        const IncomeTotals& income = HotelRecorder::Current().Income();
+        earnings.reception = income[IncomeSource::Reception];
+        earnings.kitchen = income[IncomeSource::Kitchen];
+        earnings.restroom = income[IncomeSource::Restroom];
+    }
+    earnings.money = _store->GetInt(Quorvel::kMoneyKey) - moneyBefore;
+    earnings.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (progress)
+        progress(1.0);
+    return earnings;
+}
+
+void GameHost::StampLastRun(std::int64_t wallClockSeconds) {
+    if (wallClockSeconds <= 0 || wallClockSeconds == _lastRunStamped)
+        return;
+    _lastRunStamped = wallClockSeconds;
+    _store->SetInt(Quorvel::kLastRunKey, static_cast<int>(std::min<std::int64_t>(
+                                             wallClockSeconds, std::numeric_limits<int>::max())));
 }
 
 GameHost::~GameHost() = default;
@@ -199,9 +296,12 @@ void GameHost::Frame(float deltaSeconds) {
         // it ran, so a replay repeats it. The focus-loss pause (time scale 0) still stops it.
         deltaSeconds = std::min(platform.GetSettings().GameFrameSeconds(deltaSeconds),
                                 Velmor::InputRecording::kMaxFrameSeconds);
+        if (_wallClock)
+            platform.SetWallClockSeconds(WallClockNow());
         if (_recorder)
             _recorder->Capture(deltaSeconds, platform);
     }
+    StampLastRun(platform.WallClockSeconds());
     _world->Frame(deltaSeconds);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -9,10 +10,14 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/AwayRun.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/platform/Settings.h"
 
 namespace Velmor {
+class AnalyticsSink;
 class InputRecorder;
+class SoundLibrary;
 class InputReplayer;
 class SceneManager;
 class SqliteKeyValueStore;
@@ -31,6 +36,11 @@ namespace Bellhop {
 // With --record the input of every frame goes to the replay file; with
 // --replay the file's seed, scene, developer mode and starting store replace
 // the command line's and the store's, and its input that of the player.
+// A player's launch (a window, or AppOptions::Away) stamps "LastRun" with the
+// wall-clock second every frame (recorded, and a replay writes the recorded
+// stamps). Such a launch that finds time away to pay for
+// (AwayPlan) runs it in a World of its own with RunAway before the first scene
+// loads; a recording keeps how many frames that ran, and its replay runs them again.
 // The Platform's settings come from the settings file (window runs; headless
 // ones use the defaults, so a seeded run repeats anywhere) with the --set
 // overrides on top; the game speed setting multiplies each frame's time.
@@ -72,6 +82,16 @@ public:
     // Ends the recording (its end line). Empty when there is none or it is
     // whole; else one line saying why the file is incomplete (the run exits 1).
     std::string FinishRecording();
+    // The run for the time away this launch makes before its first frame
+    // (from the store and the clock, or from the replay); nullopt for none.
+    const std::optional<AwayFrames>& PlannedAway() const { return _away; }
+    // Runs the hotel for PlannedAway() in a World of its own over the same
+    // store, as a headless run of as many frames (kHeadlessFrameSeconds) with the
+    // same seed would, calling `progress` with the share done now and then,
+    // and returns what it earned; nullopt when nothing was planned. Call once,
+    // before LoadFirstScene. Throws Velmor::ContentError when its scene cannot start.
+    std::optional<AwayEarnings> RunAway(const std::function<void(double share)>& progress = {});
+
     // Starts the music and loads the --scene file when one was given, else
     // the build list's start-up scene. Throws Velmor::ContentError (also when an Awake threw).
     void LoadFirstScene();
@@ -87,7 +107,20 @@ public:
     void CheckSceneStarted() const;
 
 private:
+    // A World as every mode runs it: platform, engine modules, the scenes of
+    // the content folder. Analytics go to `analytics`, or are kept in memory.
+    std::unique_ptr<Velmor::World> MakeWorld(std::unique_ptr<Velmor::AnalyticsSink> analytics,
+                                             Velmor::SceneManager*& scenes) const;
+    void StampLastRun(std::int64_t wallClockSeconds);
+
     std::unique_ptr<Velmor::SqliteKeyValueStore> _store;  // outlives the world
+    std::optional<Velmor::ContentRoot> _content;
+    std::shared_ptr<const Velmor::SoundLibrary> _sounds;
+    std::uint32_t _seed = kDefaultSeed;
+    bool _developerMode = false;
+    std::optional<AwayFrames> _away;
+    std::int64_t _lastRunStamped = 0;
+    bool _wallClock = false;  // a player's launch (AppOptions::Away), not a replay
     std::unique_ptr<Velmor::World> _world;
     Velmor::SceneManager* _scenes = nullptr;  // owned by the world
     std::optional<std::filesystem::path> _sceneFile;

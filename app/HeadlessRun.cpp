@@ -1,10 +1,13 @@
 #include "app/HeadlessRun.h"
 
+#include <spdlog/spdlog.h>
+
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "app/AwayRun.h"
 #include "app/CommitLog.h"
 #include "app/GameHost.h"
 #include "app/RunGoal.h"
@@ -55,6 +58,8 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         std::optional<CommitLog> commits;
         if (options.CommitLog)
             commits.emplace(*options.CommitLog, world.Store());
+        if (const std::optional<AwayEarnings> away = host.RunAway())
+            spdlog::info("{}", AwayLogLine(*away));
         host.LoadFirstScene();
         world.ResetTimings();
         const auto start = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/EconomyReport.h"
 #include "autopilot/HotelProgress.h"
 #include "economy/PlayerWalletComponent.h"
 #include "engine/core/Scene.h"
@@ -169,6 +170,8 @@ int RunGoal::Finish(std::optional<Stop> stop, std::int64_t frames, double wallSe
     if (!_stuck.empty())
         report["stuck"] = _stuck;
     report["resources"] = _resources.ToJson();
+    // The hotel report's figures, as the report screen shows them.
+    report["economy"] = EconomyReport(_world);
 
     std::ofstream file(*_options.Report, std::ios::trunc);
     file << report.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';

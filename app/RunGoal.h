@@ -29,7 +29,8 @@ namespace Bellhop {
 //   tutorial_completed_seconds, first_part_opened_seconds, complete_seconds
 //   (game seconds, null when it did not happen in this run),
 //   hotel (what is owned), doing (the autopilot's errand at the end), stuck,
-//   resources (memory, live objects and money once a game minute: ResourceSamples).
+//   resources (memory, live objects and money once a game minute: ResourceSamples),
+//   economy (the hotel report's figures: EconomyReport).
 // Build it before the first scene loads: it puts itself between the analytics
 // client and the data folder's file, so it sees every event as it is sent.
 class RunGoal {

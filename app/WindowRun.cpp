@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AwayRun.h"
 #include "app/GameHost.h"
 #include "app/StartupError.h"
 #include "autopilot/Autopilot.h"
@@ -40,6 +41,9 @@ constexpr float kMaxFrameSeconds = 0.1f;
 // The first frames compile shaders and upload fonts; they would swamp the mean.
 constexpr std::size_t kWarmUpFrames = 10;
 constexpr std::chrono::milliseconds kMinimisedNap{16};
+// The progress bar of the run for the time away is drawn this often, so
+// waiting for the display slows the run little.
+constexpr std::chrono::milliseconds kProgressEvery{50};
 
 using Clock = std::chrono::steady_clock;
 
@@ -160,6 +164,18 @@ int RunWindow(const AppOptions& options) {
         if (options.Bot)
             bot.emplace(world);
 
+        // The time away runs before the first frame, the window showing how far it is.
+        auto lastDrawn = Clock::now() - kProgressEvery;
+        const std::optional<AwayEarnings> away = host.RunAway([&](double share) {
+            if (Clock::now() - lastDrawn < kProgressEvery && share < 1.0)
+                return;
+            lastDrawn = Clock::now();
+            window.ShowProgress("While you were away...", static_cast<float>(share));
+        });
+        if (away) {
+            spdlog::info("{}", AwayLogLine(*away));
+            window.ShowNotice(DescribeAway(*away));
+        }
         host.LoadFirstScene();
         const std::int64_t frameLimit =
             options.Frames.value_or(options.Screenshot ? AppOptions::kScreenshotFrames : 0);

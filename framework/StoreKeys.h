@@ -60,4 +60,10 @@ inline constexpr const char* kFirstRoomId = "ROOM_1";
 // for every money item that arrives.
 inline constexpr const char* kWorkerPriceSuffix = "Price";
 
+// When the game last ran: wall-clock seconds (Unix time). The app's host writes
+// it once per wall-clock second while a game runs; the run for the time away
+// (Bellhop::AwayPlan) reads it at launch and moves it along with the time it
+// has paid for, so a run cut short pays only the rest on the next launch.
+inline constexpr const char* kLastRunKey = "LastRun";
+
 }  // namespace Quorvel

@@ -43,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(reread.recording.seed == recording.seed);
     Require(reread.recording.scene == recording.scene);
     Require(reread.recording.developerMode == recording.developerMode);
+    Require(reread.recording.away == recording.away);
     return 0;
 }

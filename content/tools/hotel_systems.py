@@ -24,6 +24,9 @@ def systems(hall_walls):
     return [
         node("UIManager", components=[comp("UIManager")]),
         node("GameUIScreen", template="templates/GameUIScreen.json"),
+        # Tab, the pause menu and the HUD's REPORT button open it over the game.
+        node("HotelReport", components=[comp("HotelReport", _button={"path": "GameUIScreen/Panel/Report",
+                                                                        "component": "Button"})]),
         # Nothing in play opens it: it waits closed for a way to offer a worker.
         node("WorkersUIScreen", template="templates/WorkersUIScreen.json"),
         # The drawers of the live records (F3 under --dev) start after the Bootstrap.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/navigation/NavMesh.h"
@@ -107,8 +108,15 @@ Crowd::Crowd(NavMesh& mesh, const Settings& settings) : _mesh(mesh), _settings(s
         settings.maxAgentRadius > 0.0f ? settings.maxAgentRadius : mesh.Settings().agentRadius;
     if (radius <= 0.0f)
         radius = 0.1f;
+    // DetourCrowd's neighbour grid has cells 3 times this radius wide, and each
+    // agent asks for the others within 12 of its radii (ToDetour): a grid of
+    // cells that wide answers from a few cells instead of 81, with the same
+    // neighbours. The radius also sizes the crowd's own search for the mesh,
+    // which finds the same polygon here: agents join and warp at points already
+    // on the mesh (searchHalfExtents), and a rebuilt mesh gets a new crowd.
+    constexpr float kNeighbourGridRadii = 4.0f;
     _crowd = dtAllocCrowd();
-    if (!_crowd || !_crowd->init(settings.capacity, radius, mesh.Detour())) {
+    if (!_crowd || !_crowd->init(settings.capacity, radius * kNeighbourGridRadii, mesh.Detour())) {
         dtFreeCrowd(_crowd);
         throw std::runtime_error("navigation crowd: out of memory for " +
                                  std::to_string(settings.capacity) + " agents");
@@ -228,7 +236,27 @@ void Crowd::Update(float dt) {
     // An empty crowd still walks all its slots; nothing can change without agents.
     if (!(dt > 0.0f) || _agentCount == 0)
         return;
+    // An agent with no destination wants to stand still (its desired velocity
+    // is zero) and the library's adaptive sampling then only tries candidates
+    // around zero, so it plans exactly zero with or without avoidance: leave
+    // avoidance out for it this frame. Most of the crowd stands in queues, so
+    // this is most of the sampling, and every agent moves exactly as before.
+    _standing.clear();
+    for (int id = 0; id < Capacity(); ++id) {
+        if (!_slots[id].used)
+            continue;
+        dtCrowdAgent& agent = *_crowd->getEditableAgent(id);
+        const bool wantsStill = std::all_of(agent.dvel, agent.dvel + 3,
+                                            [](float v) { return v == 0.0f && !std::signbit(v); });
+        if (agent.active && agent.targetState == DT_CROWDAGENT_TARGET_NONE && wantsStill &&
+            (agent.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+            agent.params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+            _standing.push_back(id);
+        }
+    }
     _crowd->update(dt, nullptr);
+    for (const int id : _standing)
+        _crowd->getEditableAgent(id)->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     for (int id = 0; id < Capacity(); ++id) {
         Slot& slot = _slots[id];
         if (!slot.moving)

@@ -110,6 +110,7 @@ private:
     Settings _settings;
     mutable std::vector<Slot> _slots;
     int _agentCount = 0;
+    std::vector<int> _standing;  // avoidance left out for this update
 };
 
 }  // namespace Velmor

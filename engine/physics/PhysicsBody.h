@@ -27,7 +27,8 @@ struct PhysicsBody {
     std::size_t slot = 0;  // index in the module's list
     bool inUse = false;    // false: a free slot
     Kind kind = Kind::Static;
-    bool pendingMove = false;  // the Rigidbody has a MovePosition/MoveRotation waiting
+    bool pendingMove = false;      // the Rigidbody has a MovePosition/MoveRotation waiting
+    bool fixturesChanged = false;  // a collider was (re)built since the last step
     // What was last put into the simulation, so unchanged objects cost a compare.
     unsigned long long syncedVersion = 0;
     Vector3 syncedScale{1.0f};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -250,6 +251,7 @@ void PhysicsModule::CreateFixture(PhysicsBody& body, Collider& collider) {
     def.filter = FilterFor(body.kind, collider._isTrigger);
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
     collider._fixture = body.body->CreateFixture(&def);
+    body.fixturesChanged = true;
     if (!collider._touches.empty() && !collider._revalidate) {
         collider._revalidate = true;
         _revalidating.push_back(&collider);
@@ -478,6 +480,15 @@ void PhysicsModule::ApplyPendingMove(PhysicsBody& body) {
 
 void PhysicsModule::SyncBodies() {
     std::vector<std::size_t> destroying;
+    // A kinematic body that stays where it was sleeps through the step: the
+    // library then leaves it out of the solver (one island, and its timers,
+    // per awake body) and stops updating contacts where neither side is awake.
+    // Those are contacts between it and static colliders, or another sleeper,
+    // that neither moved, so nothing about them changes; it wakes when it
+    // moves or gets a collider, and every sleeper wakes when a static collider
+    // moves or appears (a new pair with a sleeper would go unnoticed).
+    bool wakeAll = false;
+    _sleepers.clear();
     ForEachBody([&](PhysicsBody& body) {
         if (body.object->IsDestroying()) {
             destroying.push_back(body.slot);
@@ -488,15 +499,24 @@ void PhysicsModule::SyncBodies() {
         const bool moved = body.transform->Version() != body.syncedVersion;
         if (moved)
             PlaceFromTransform(body);
+        const bool changed = moved || std::exchange(body.fixturesChanged, false);
+        if (body.kind == PhysicsBody::Kind::Static)
+            wakeAll = wakeAll || changed;
         if (body.kind != PhysicsBody::Kind::Kinematic)
             return;
         const b2Vec2 held(body.syncedPlane.x, body.syncedPlane.y);
-        if (!moved &&
-            (held != body.body->GetPosition() || body.syncedAngle != body.body->GetAngle())) {
+        const bool pushed =
+            held != body.body->GetPosition() || body.syncedAngle != body.body->GetAngle();
+        if (!moved && pushed)
             body.body->SetTransform(held, body.syncedAngle);
-        }
         body.body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        if (changed || pushed)
+            body.body->SetAwake(true);
+        else
+            _sleepers.push_back(&body);
     });
+    for (PhysicsBody* body : _sleepers)
+        body->body->SetAwake(wakeAll);
     // Dropping raises exits, whose calls may free other bodies: go by slot
     // (no slot is reused before the next step).
     for (const std::size_t slot : destroying) {

@@ -105,6 +105,7 @@ private:
     std::vector<std::size_t> _freedSlots;  // freed this step
     std::vector<std::size_t> _reusableSlots;
     std::vector<PhysicsBody*> _dynamicBodies;  // the dynamic ones, in slot order
+    std::vector<PhysicsBody*> _sleepers;       // kinematic bodies left where they were this step
     bool _dynamicListStale = false;
     std::unordered_map<const GameObject*, PhysicsBody*> _byObject;
     std::vector<SensorContact> _contacts;

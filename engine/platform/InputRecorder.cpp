@@ -50,6 +50,10 @@ void InputRecorder::Capture(float deltaSeconds, Platform& platform) {
         frame.shown = _shown;
     }
     frame.clicks = platform.TakeClicks();
+    if (platform.WallClockSeconds() != _clock) {
+        _clock = platform.WallClockSeconds();
+        frame.clock = _clock;
+    }
     _buffer += InputRecording::FrameLine(frame);
     _buffer += '\n';
     ++_frames;

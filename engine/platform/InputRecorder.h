@@ -29,7 +29,8 @@ public:
 
     // Records the frame about to run with `deltaSeconds`: the joystick, the
     // keys pressed or released since the frame before, a change of the shown
-    // state, the buttons clicked. Does nothing after a write failed.
+    // state, the buttons clicked, a change of the wall-clock second. Does nothing after a write
+    // failed.
     void Capture(float deltaSeconds, Platform& platform);
     // Writes the end line and everything buffered. Returns Problem().
     const std::string& Finish();
@@ -47,6 +48,7 @@ private:
     std::string _problem;
     std::uint64_t _frames = 0;
     bool _shown = true;  // as a headless run starts
+    std::int64_t _clock = 0;
     bool _finished = false;
 };
 

@@ -51,6 +51,15 @@ public:
         return static_cast<float>(number);
     }
 
+    std::int64_t Whole(const Json& value, const std::string& what) const {
+        if (!value.is_number_unsigned() ||
+            value.get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            Fail(what + " is not a whole number from 0");
+        }
+        return value.get<std::int64_t>();
+    }
+
     InputRecording::Frame Frame(const Json& line) const {
         if (line.size() != 3 && line.size() != 4)
             Fail("a frame is [seconds, horizontal, vertical] with an optional object");
@@ -77,6 +86,8 @@ public:
                         Fail("a click names no button path");
                     frame.clicks.push_back(path.get<std::string>());
                 }
+            } else if (name == "clock") {
+                frame.clock = Whole(value, "\"clock\"");
             } else if (name == "keys") {
                 if (!value.is_object())
                     Fail("\"keys\" is not an object of key names");
@@ -149,6 +160,16 @@ public:
             }
             recording.store.emplace(key, std::move(entry));
         }
+        // Optional: a session that did not begin with a run for the time away has none.
+        if (line.contains("away") && !line["away"].is_null()) {
+            const Json& away = line["away"];
+            if (!away.is_object() || away.size() != 2 || !away.contains("frames") ||
+                !away.contains("clock")) {
+                Fail("the header's \"away\" is not {\"frames\": N, \"clock\": T}");
+            }
+            recording.away = InputRecording::Away{Whole(away["frames"], "the away frames"),
+                                                  Whole(away["clock"], "the away clock")};
+        }
     }
 
 private:
@@ -173,6 +194,8 @@ std::string InputRecording::HeaderLine() const {
     header["developer_mode"] = developerMode;
     header["scene"] = scene ? Json(*scene) : Json(nullptr);
     header["store"] = std::move(storeJson);
+    if (away)
+        header["away"] = Json{{"frames", away->frames}, {"clock", away->clock}};
     return Dump(header);
 }
 
@@ -185,7 +208,7 @@ std::string InputRecording::FrameLine(const Frame& frame) {
     AppendNumber(line, frame.horizontal);
     line += ',';
     AppendNumber(line, frame.vertical);
-    if (!frame.keys.empty() || frame.shown || !frame.clicks.empty()) {
+    if (!frame.keys.empty() || frame.shown || !frame.clicks.empty() || frame.clock) {
         Json extra = Json::object();
         if (!frame.keys.empty()) {
             Json keys = Json::object();
@@ -197,6 +220,8 @@ std::string InputRecording::FrameLine(const Frame& frame) {
             extra["shown"] = *frame.shown;
         if (!frame.clicks.empty())
             extra["clicks"] = frame.clicks;
+        if (frame.clock)
+            extra["clock"] = *frame.clock;
         line += ',';
         line += Dump(extra);
     }

@@ -23,21 +23,22 @@ namespace Velmor {
 //   [0.016666668,0,0.5]
 //   [0.016666668,-1,0,{"keys":{"Space":false},"shown":false}]
 //   [0.02,0,0,{"clicks":["WorkersUIScreen/Panel/Exit"]}]
-//   {"end":2}
+//   [0.016666668,0,0,{"clock":1766620800}]
+//   {"end":3}
 // The header names the format, the game version and seed the session ran
 // with, whether developer shortcuts were on, the --scene file (null: the build
 // list's start-up scene) and every readable key of the store at start (integers
-// as numbers, texts as strings). Each frame is [seconds, horizontal, vertical]
-// with, only when something else changed before it, an object: "keys" maps
-// each key pressed or released since the frame before to whether it is held
-// after, "shown" the game's new shown state (the window's focus), "clicks"
-// the buttons clicked (their object paths, in order). The last line counts
-// the frames; a file without it was cut off.
-// Lines rather than one document so that a cut or damaged file is caught at
-// the line where it breaks, and a long session streams out as it runs; JSON
-// so that any text in the store is escaped safely and a player's file reads
-// in any tool. Numbers are written in their shortest exact form, so every
-// value reads back to the same float.
+// as numbers, texts as strings); "away", when the session began by running
+// the hotel for the time the game was closed, holds how many frames that ran
+// and the wall clock it started at (see app/AwayRun.h). Each frame is [seconds, horizontal,
+// vertical] with, only when something else changed before it, an object: "keys" maps each key
+// pressed or released since the frame before to whether it is held after, "shown" the game's new
+// shown state (the window's focus), "clicks" the buttons clicked (their object paths, in order),
+// "clock" the new wall-clock second (Unix time) the host read. The last line counts the frames; a
+// file without it was cut off. Lines rather than one document so that a cut or damaged file is
+// caught at the line where it breaks, and a long session streams out as it runs; JSON so that any
+// text in the store is escaped safely and a player's file reads in any tool. Numbers are written in
+// their shortest exact form, so every value reads back to the same float.
 struct InputRecording {
     static constexpr int kFormat = 1;
 
@@ -52,7 +53,8 @@ struct InputRecording {
         float vertical = 0.0f;      // [Limit: -1 to 1]
         std::vector<KeyChange> keys;
         std::optional<bool> shown;
-        std::vector<std::string> clicks;  // object paths of buttons, in order
+        std::vector<std::string> clicks;    // object paths of buttons, in order
+        std::optional<std::int64_t> clock;  // [Limit: >= 0] Unix seconds, when it changed
         bool operator==(const Frame&) const = default;
     };
     static constexpr float kMaxFrameSeconds = 1.0f;
@@ -62,6 +64,13 @@ struct InputRecording {
     bool developerMode = false;
     std::optional<std::string> scene;
     std::map<std::string, KeyValueStore::Value> store;
+    // The hotel run for the time away before the first frame.
+    struct Away {
+        std::int64_t frames = 0;  // [Limit: >= 0]
+        std::int64_t clock = 0;   // [Limit: >= 0] Unix seconds at launch
+        bool operator==(const Away&) const = default;
+    };
+    std::optional<Away> away;
     std::vector<Frame> frames;
 
     // The header line and a frame line, each without its newline.

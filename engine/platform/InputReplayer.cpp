@@ -33,6 +33,8 @@ float InputReplayer::Next(World& world) {
             }
         }
     }
+    if (frame.clock)
+        platform.SetWallClockSeconds(*frame.clock);
     if (frame.shown) {
         if (HeadlessSocialSdk* sdk = platform.SocialSdkDriver())
             sdk->SetGameShown(*frame.shown);

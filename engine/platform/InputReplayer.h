@@ -21,7 +21,7 @@ public:
     std::uint64_t FramesPlayed() const { return _next; }
 
     // Sets the joystick, presses and releases the recorded keys, passes on a
-    // change of the shown state and clicks the recorded buttons, in `world`'s
+    // change of the shown state and of the wall clock and clicks the recorded buttons, in `world`'s
     // Platform and scene, for the next frame; returns its frame time. Throws
     // InputRecordingError for a click on a button the scene does not have
     // (then the replay is not of this game). Illegal once Finished.

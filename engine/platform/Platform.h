@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,6 +82,12 @@ public:
     void NoteClick(std::string buttonPath) { _clicks.push_back(std::move(buttonPath)); }
     std::vector<std::string> TakeClicks() { return std::exchange(_clicks, {}); }
 
+    // The wall-clock second (Unix time) the host last read as a frame began, or
+    // played back from a replay: a recording keeps it so a replay writes the
+    // same time stamps into the store. 0 until the host sets one.
+    std::int64_t WallClockSeconds() const { return _wallClockSeconds; }
+    void SetWallClockSeconds(std::int64_t seconds) { _wallClockSeconds = seconds; }
+
 private:
     const Time& _time;
     AnalyticsClient _analytics;
@@ -93,6 +100,7 @@ private:
     Settings _settings;
     bool _developerMode = false;
     std::vector<std::string> _clicks;
+    std::int64_t _wallClockSeconds = 0;
 };
 
 }  // namespace Velmor

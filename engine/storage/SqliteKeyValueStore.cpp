@@ -548,6 +548,8 @@ void SqliteKeyValueStore::SetSynchronous(bool full) {
 
 std::optional<SqliteKeyValueStore::Stored> SqliteKeyValueStore::ReadStored(
     const std::string& key) const {
+    if (auto cached = _readCache.find(key); cached != _readCache.end())
+        return cached->second;
     sqlite3_stmt* statement = _statements->select;
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     std::optional<Stored> result;
@@ -568,6 +570,9 @@ std::optional<SqliteKeyValueStore::Stored> SqliteKeyValueStore::ReadStored(
         spdlog::error("Cannot read {} from the progress store {}: {}", ShownStoredText(key),
                       _file.string(), ErrorText(_db));
     }
+    // A read-only store may watch a file a running game writes; a failed read is tried again.
+    if (!_readOnly && (rc == SQLITE_ROW || rc == SQLITE_DONE))
+        _readCache[key] = result;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return result;
@@ -681,19 +686,23 @@ std::string SqliteKeyValueStore::SaveProblem() const {
 
 void SqliteKeyValueStore::SetInt(const std::string& key, int value) {
     _pending[key] = Value{false, value, {}};
+    _readCache.erase(key);
 }
 
 void SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) {
     _pending[key] = Value{true, 0, value};
+    _readCache.erase(key);
 }
 
 void SqliteKeyValueStore::DeleteKey(const std::string& key) {
     _pending[key] = std::nullopt;
+    _readCache.erase(key);
 }
 
 void SqliteKeyValueStore::DeleteAll() {
     _pending.clear();
     _pendingDeleteAll = true;
+    _readCache.clear();
 }
 
 std::vector<std::string> SqliteKeyValueStore::Keys() const {

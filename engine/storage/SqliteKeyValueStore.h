@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/storage/KeyValueStore.h"
 
@@ -128,6 +129,10 @@ private:
     std::string _lastError;
     bool _readOnly = false;  // opened by OpenExisting: nothing is written or kept aside
     mutable std::set<std::string> _reported;
+    // What the file held at each key read since its last write here: one game
+    // owns the data folder, so only this store changes the file, and gameplay
+    // reads the same keys every frame (a read is a transaction with file locks).
+    mutable std::unordered_map<std::string, std::optional<Stored>> _readCache;
 };
 
 }  // namespace Velmor

@@ -24,13 +24,16 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/ReportPanel.h"
 #include "engine/ui/StickInput.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIPointer.h"
 #include "engine/ui/WorldHints.h"
 #include "engine/ui/imgui/DebugView.h"
 #include "engine/ui/imgui/ImGuiLayer.h"
+#include "engine/ui/imgui/NoticePanel.h"
 #include "engine/ui/imgui/PauseMenu.h"
+#include "engine/ui/imgui/ReportView.h"
 #include "engine/ui/imgui/UIDrawer.h"
 
 namespace Velmor {
@@ -118,8 +121,22 @@ void GameWindow::HandleKey(int scancode, bool down, bool repeat) {
         ApplySettings();
         return;
     }
+    if (down && !repeat && _notice && (key == Key::Escape || key == Key::Return)) {
+        _notice.reset();
+        return;
+    }
     if (down && !repeat && key == Key::Escape) {
         SetPaused(!_paused);
+        return;
+    }
+    // A player who bound Tab to walking keeps it for walking.
+    const bool tabWalks =
+        std::any_of(settings.moveKeys.begin(), settings.moveKeys.end(), [](const auto& keys) {
+            return std::find(keys.begin(), keys.end(), Key::Tab) != keys.end();
+        });
+    if (down && !repeat && key == Key::Tab && !_paused && !tabWalks) {
+        if (ReportPanel* report = _world.GetScene().Find<ReportPanel>())
+            report->Toggle();
         return;
     }
     if (down && !repeat && key == Key::F3 && _world.GetPlatform().DeveloperMode()) {
@@ -287,11 +304,25 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     }
     if (_debugView)
         DebugView::Draw(*_imgui, scene, _world.Store());
+    if (ReportPanel* report = scene.Find<ReportPanel>(); report && report->IsOpen() && !_paused) {
+        if (!ReportView::Draw(*_imgui, *report))
+            report->SetOpen(false);
+    }
+    if (_notice && !_paused && NoticePanel::Draw(*_imgui, *_notice)) {
+        _notice.reset();
+        Sounds::Play(_world, kButtonSound);
+    }
     if (_paused) {
         switch (_menu.Draw(*_imgui, _world.GetPlatform().GetSettings())) {
             case PauseMenu::Choice::Resume:
                 SetPaused(false);
                 Sounds::Play(_world, kButtonSound);
+                break;
+            case PauseMenu::Choice::Report:
+                SetPaused(false);
+                Sounds::Play(_world, kButtonSound);
+                if (ReportPanel* report = scene.Find<ReportPanel>())
+                    report->SetOpen(true);
                 break;
             case PauseMenu::Choice::Quit:
                 Sounds::Play(_world, kButtonSound);
@@ -308,6 +339,18 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     stats.drawCalls += _imgui->Submit();
     stats.uiSubmitMs = since(start);
     return stats;
+}
+
+void GameWindow::ShowProgress(const std::string& title, float share) {
+    PumpEvents();
+    _window->DrawableSize(_width, _height);
+    if (_width > 0 && _height > 0) {
+        _imgui->BeginFrame();
+        NoticePanel::DrawProgress(*_imgui, title, share);
+        _imgui->EndFrame();
+        _imgui->Submit();
+        Present();
+    }
 }
 
 std::vector<LabelLayout::Report> GameWindow::LastLabels() const {

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/ui/LabelLayout.h"
+#include "engine/ui/imgui/NoticePanel.h"
 #include "engine/ui/imgui/PauseMenu.h"
 
 namespace Velmor {
@@ -34,7 +36,8 @@ struct Screenshot;
 // haptics, and the sound device as its audio (hushed while the pause menu
 // is open; its buttons click). The player's settings (the Platform's) hold
 // each frame: volumes, full screen, vsync, the UI scale of the HUD, labels and
-// hints, the movement keys. F11 toggles full screen; Esc opens and closes the pause menu; in
+// hints, the movement keys. F11 toggles full screen; Esc opens and closes the pause menu;
+// Tab opens and closes the scene's report panel (ReportPanel), drawn over the running game; in
 // developer mode only, F3 opens and closes the debug view (the scene's debug
 // panels and the store's keys).
 // The World must outlive this window. Main thread only.
@@ -87,6 +90,16 @@ public:
     // cameras between their last two physics steps (DrawInterpolation). Model
     // poses move by `poseDeltaSeconds` (game time; 0 while paused).
     FrameStats Render(float poseDeltaSeconds);
+    // Draws, instead of the game, `title` over a bar filled to `share` (0 to
+    // 1) and presents it, handling the window's events as PumpEvents does (a
+    // close is kept: the next PumpEvents returns false). For work the host
+    // does before the first frame.
+    void ShowProgress(const std::string& title, float share);
+    // Shows `notice` over the game from the next Render until the player
+    // presses its OK button, Enter or Esc (which then does not pause).
+    void ShowNotice(Notice notice) { _notice = std::move(notice); }
+    bool NoticeShown() const { return _notice.has_value(); }
+
     // The world labels of the last Render and the HUD rects they kept clear of.
     std::vector<LabelLayout::Report> LastLabels() const;
     std::vector<UIRect::Rect> LastPanels() const;
@@ -136,6 +149,7 @@ private:
     bool _quit = false;
     bool _minimised = false;
     bool _debugView = false;
+    std::optional<Notice> _notice;
     bool _playerTouched = false;
 };
 

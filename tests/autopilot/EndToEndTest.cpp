@@ -168,6 +168,24 @@ TEST(EndToEnd, TheAutopilotBuysEverythingFromAFreshFolder) {
     EXPECT_GT(guests["fed"].get<int>(), 0) << "the autopilot feeds hungry guests";
     EXPECT_GT(guests["rested"].get<int>(), 0) << guests.dump();
     EXPECT_LE(guests["settled"].get<int>(), guests["spawned"].get<int>()) << guests.dump();
+
+    // The hotel report's figures: every payment counted under its source.
+    const Json& economy = run.report["economy"];
+    ASSERT_TRUE(economy.is_object()) << "the report carries the economy figures";
+    const Json& income = economy["income"];
+    EXPECT_EQ(income["total"].get<int>(), income["reception"].get<int>() +
+                                              income["kitchen"].get<int>() +
+                                              income["restroom"].get<int>());
+    EXPECT_EQ(income["reception"].get<int>(), 35 * economy["guests_served"].get<int>())
+        << "each served guest pays 35 at the reception";
+    EXPECT_GE(economy["guests_served"].get<int>(), guests["paid"].get<int>())
+        << "the tally looks every tenth of a second and may miss a payment, never invent one";
+    EXPECT_GT(income["kitchen"].get<int>(), 0);
+    EXPECT_GT(income["restroom"].get<int>(), 0);
+    const double seconds = run.report["game_seconds"].get<double>();
+    EXPECT_NEAR(economy["samples"].get<double>(), std::min(seconds, 3600.0), 2.0)
+        << "one sample per game second, an hour kept";
+    EXPECT_FALSE(economy["bottleneck"]["sentence"].get<std::string>().empty());
 }
 
 // No guest or worker gets stuck on the way, whatever the rolls: the

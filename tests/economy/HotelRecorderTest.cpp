@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/HotelRecorder.h"
+#include "economy/HotelReportFigures.h"
 #include "engine/core/World.h"
 #include "tests/workers/WorkersHotelFixture.h"
 
@@ -65,6 +66,44 @@ TEST(HotelRecorderRingTest, SamplesCarryTheRunningTotals) {
     EXPECT_EQ(since[IncomeSource::Reception], 35);
     EXPECT_EQ(since[IncomeSource::Kitchen], 10);
     EXPECT_EQ(since[IncomeSource::Restroom], 15);
+}
+
+TEST(HotelReportFiguresTest, CountsWholeMinutesBackFromTheNewestSample) {
+    HotelRecorder recorder;
+    // A reception payment of 1 every second, a kitchen one of 10 every 30 s,
+    // a guest served every 20 s, for 150 s.
+    for (int s = 0; s < 150; ++s) {
+        recorder.AddIncome(IncomeSource::Reception, 1);
+        if (s % 30 == 0)
+            recorder.AddIncome(IncomeSource::Kitchen, 10);
+        if (s % 20 == 0)
+            recorder.CountServed();
+        HotelSample sample = At(s, s);
+        sample.roomsFree = s % 2;
+        recorder.Record(sample);
+    }
+    const HotelReportFigures f = HotelReportFigures::From(recorder);
+    const std::size_t reception = static_cast<std::size_t>(IncomeSource::Reception);
+    const std::size_t kitchen = static_cast<std::size_t>(IncomeSource::Kitchen);
+    EXPECT_EQ(f.incomePerMinute[reception], (std::vector<float>{60, 60}))
+        << "(29, 89] and (89, 149]: the 30 s before them are no whole minute";
+    EXPECT_EQ(f.incomePerMinute[kitchen], (std::vector<float>{20, 20}));
+    EXPECT_EQ(f.servedPerMinute, (std::vector<float>{3, 3}));
+    EXPECT_EQ(f.money10.size(), 150u);
+    EXPECT_EQ(f.money60.size(), 16u) << "every 10 s from the oldest, and the newest";
+    EXPECT_EQ(f.money60.back(), 149.0f);
+    EXPECT_EQ(f.roomsFree.back(), 1.0f);
+    EXPECT_DOUBLE_EQ(f.longSpanSeconds, 149.0);
+
+    HotelRecorder hour;
+    for (int s = 0; s < 4000; ++s)
+        hour.Record(At(s, s));
+    const HotelReportFigures full = HotelReportFigures::From(hour);
+    EXPECT_EQ(full.money10.size(), 601u);
+    EXPECT_EQ(full.money10.front(), 3399.0f) << "10 minutes back from the newest";
+    EXPECT_DOUBLE_EQ(full.shortSpanSeconds, 600.0);
+    EXPECT_EQ(full.servedPerMinute.size(), 59u) << "the hour kept spans 59 whole minutes";
+    EXPECT_TRUE(HotelReportFigures::From(HotelRecorder{}).money10.empty());
 }
 
 // The worker-run hotel with every source open: what the recorder counts per

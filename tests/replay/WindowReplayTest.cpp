@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "tests/replay/ReplayFixture.h"
@@ -94,7 +95,7 @@ TEST(WindowReplay, TheAutopilotsAttractModeReplaysHeadlessToTheSameStoreAndAnaly
     if (!PlayInAWindow(kAttractMode, window.Path(), replay))
         GTEST_SKIP() << "no window could be opened here";
     ASSERT_FALSE(HasFailure());
-    const nlohmann::json state = Replay(replay, headless.Path());
+    Replay(replay, headless.Path());
     const RunOutcome inWindow = OutcomeOf(window.Path());
     const RunOutcome replayed = OutcomeOf(headless.Path());
     EXPECT_EQ(replayed.store, inWindow.store);
@@ -102,8 +103,18 @@ TEST(WindowReplay, TheAutopilotsAttractModeReplaysHeadlessToTheSameStoreAndAnaly
     const std::vector<std::string> events = EventNames(inWindow.analytics);
     EXPECT_NE(std::find(events.begin(), events.end(), "tutorial_started"), events.end())
         << "the autopilot did not start the tutorial: " << inWindow.analytics;
-    const std::vector<float> player = PositionIn(state, "Player");
-    EXPECT_GT(std::hypot(player[0] - 1.5f, player[1] - 0.5f), 1.0f);
+    // Where the avatar stands after 400 frames depends on the machine's frame
+    // times (it may be back near its start), so the proof that the autopilot
+    // drove it is the recorded stick.
+    std::istringstream lines(ScratchFolder::Read(replay));
+    bool steered = false;
+    for (std::string line; std::getline(lines, line) && !steered;) {
+        if (line.empty() || line[0] != '[')
+            continue;
+        const nlohmann::json frame = nlohmann::json::parse(line);
+        steered = frame[1].get<float>() != 0.0f || frame[2].get<float>() != 0.0f;
+    }
+    EXPECT_TRUE(steered) << "the autopilot never moved the stick";
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ PauseMenu::Choice PauseMenu::Draw(const ImGuiLayer& fonts, Settings& settings) {
     ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), io.DisplaySize,
                                                   IM_COL32(10, 10, 20, 110));
     const float scale = io.DisplaySize.y / 720.0f;
-    const ImVec2 button(260.0f * scale, 44.0f * scale);
+    // Resume, Report and Quit share one row as wide as the sliders below.
+    const ImVec2 button(174.0f * scale, 44.0f * scale);
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
                             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::PushFont(fonts.Bold());
@@ -39,6 +40,9 @@ PauseMenu::Choice PauseMenu::Draw(const ImGuiLayer& fonts, Settings& settings) {
         ImGui::Spacing();
         if (ImGui::Button("Resume", button))
             choice = Choice::Resume;
+        ImGui::SameLine();
+        if (ImGui::Button("Report", button))
+            choice = Choice::Report;
         ImGui::SameLine();
         if (ImGui::Button("Quit", button))
             choice = Choice::Quit;

@@ -10,14 +10,13 @@ namespace Velmor {
 
 class ImGuiLayer;
 
-// The menu Esc opens, centred over the game: Resume and Quit, and what a
-// player sets (volumes, mute, UI scale, full screen, vsync, the movement keys,
-// colour-safe rooms, game speed, earning while away), changed in place in
-// the Settings it is given. Its own size ignores the UI scale, so it always
-// fits to set the scale back.
+// The menu Esc opens, centred over the game: Resume, Report (the scene's
+// report panel) and Quit, and what a player sets (volumes, mute, UI scale, full screen, vsync, the
+// movement keys, colour-safe rooms, game speed, earning while away), changed in place in the
+// Settings it is given. Its own size ignores the UI scale, so it always fits to set the scale back.
 class PauseMenu {
 public:
-    enum class Choice { None, Resume, Quit, Changed };
+    enum class Choice { None, Resume, Report, Quit, Changed };
 
     // Draws the menu for this frame (between BeginFrame and EndFrame) and
     // returns what the player did in it.

@@ -42,6 +42,7 @@ public:
                     (keys.GetKey(key) ? "h" : "") + (keys.GetKeyUp(key) ? "u" : "");
         }
         text += platform.SocialSdkDriver()->GameShown() ? " shown" : " hidden";
+        text += " clock=" + std::to_string(platform.WallClockSeconds());
         text += " clicks=" + std::to_string(*clicks);
         seen->push_back(text);
     }
@@ -97,6 +98,11 @@ float Player(int frame, World& world) {
             keys.ReleaseAll();
             platform.SocialSdkDriver()->SetGameShown(true);
             break;
+        case 4:
+        case 6:
+            // The wall clock ticks now and then between frames.
+            platform.SetWallClockSeconds(1'766'620'800 + frame);
+            break;
         case 9:
             for (int i = 0; i < 2; ++i)
                 world.GetScene().FindObject("Menu/Close")->GetComponent<Button>()->Click();
@@ -115,6 +121,7 @@ TEST(InputRecording, AReplayShowsGameplayWhatTheRecordedSessionShowedIt) {
     session.seed = 3;
     session.store["Money"] = {false, -12, {}};
     session.store["note"] = {true, 0, "a \"quoted\"\nline\\ \x01 caf\xc3\xa9"};
+    session.away = InputRecording::Away{432'000, 1'766'620'700};
     constexpr int kFrames = 12;
     std::vector<std::string> recorded;
     {
@@ -134,6 +141,7 @@ TEST(InputRecording, AReplayShowsGameplayWhatTheRecordedSessionShowedIt) {
     EXPECT_EQ(parsed.cutOff, "");
     EXPECT_EQ(parsed.recording.seed, 3u);
     EXPECT_EQ(parsed.recording.store, session.store) << "texts in the store come back exactly";
+    EXPECT_EQ(parsed.recording.away, session.away);
     ASSERT_EQ(parsed.recording.frames.size(), static_cast<std::size_t>(kFrames));
 
     InputReplayer replayer(std::move(parsed.recording));
@@ -147,11 +155,17 @@ TEST(InputRecording, AReplayShowsGameplayWhatTheRecordedSessionShowedIt) {
     EXPECT_NE(recorded[5].find("hidden"), std::string::npos) << recorded[5];
     EXPECT_NE(recorded[8].find("LeftShift:u"), std::string::npos) << recorded[8];
     EXPECT_NE(recorded[9].find("clicks=2"), std::string::npos) << recorded[9];
+    EXPECT_NE(recorded[6].find("clock=1766620806"), std::string::npos) << recorded[6];
+    EXPECT_EQ(
+        ParseInputRecording(InputRecording{}.HeaderLine() + "\n{\"end\":0}\n", "old.replay", "")
+            .recording.away,
+        std::nullopt)
+        << "a session that ran nothing for the time away says so by leaving it out";
 }
 
 TEST(InputRecording, AClickOnAButtonTheSceneLacksStopsTheReplay) {
     InputRecording recording;
-    recording.frames.push_back({0.02f, 0.0f, 0.0f, {}, {}, {"Menu/Open"}});
+    recording.frames.push_back({0.02f, 0.0f, 0.0f, {}, {}, {"Menu/Open"}, {}});
     InputReplayer replayer(std::move(recording));
     try {
         Session(1, [&](int, World& world) { return replayer.Next(world); });
@@ -166,7 +180,7 @@ TEST(InputRecording, ASessionCutOffKeepsEveryWholeFrame) {
     session.version = kVersion;
     std::string text = session.HeaderLine() + '\n';
     for (float v : {0.25f, -0.5f, 1.0f})
-        text += InputRecording::FrameLine({1.0f / 60.0f, 0.0f, v, {}, {}, {}}) + '\n';
+        text += InputRecording::FrameLine({1.0f / 60.0f, 0.0f, v, {}, {}, {}, {}}) + '\n';
     text += "[0.0166";
 
     const ParsedInputRecording parsed = ParseInputRecording(text, "crash.replay", kVersion);
@@ -248,6 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "the end line counts 5 frames, the file holds 1"},
         DamagedReplay{"TextAfterTheEnd", kHeader + "{\"end\":0}\n[0.1,0,0]\n",
                       "line 3: text after the end line"},
+        DamagedReplay{"AwayNotAnObject", Header("\"seed\":4", "\"seed\":4,\"away\":5"),
+                      "the header's \"away\" is not"},
+        DamagedReplay{"AwayFramesNegative",
+                      Header("\"seed\":4", "\"seed\":4,\"away\":{\"frames\":-1,\"clock\":5}"),
+                      "the away frames is not a whole number"},
+        DamagedReplay{"ClockNegative", kHeader + "[0.1,0,0,{\"clock\":-3}]\n",
+                      "\"clock\" is not a whole number"},
         DamagedReplay{"ControlCharacterInAName", kHeader + "[0.1,0,0,{\"\\u001b[2J\":1}]\n",
                       "unknown frame entry"}),
     [](const auto& row) { return std::string(row.param.name); });
