@@ -355,11 +355,20 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             std::string key = set.substr(0, equals);
             std::string value = set.substr(equals + 1);
             try {
-                Velmor::SettingsFile::Set(options.SetSettings, key, value);
+                Velmor::SettingsFile::SetValue(options.SetSettings, key, value);
             } catch (const Velmor::SettingsError& e) {
                 throw BadValue(std::string("--set ") + e.what());
             }
             options.SettingOverrides.emplace_back(std::move(key), std::move(value));
+        }
+        // A headless run plays on the defaults, so its keys can be checked now; a
+        // window's go over the settings file's, checked once it is read.
+        if (headless) {
+            try {
+                Velmor::SettingsFile::CheckMoveKeys(options.SetSettings);
+            } catch (const Velmor::SettingsError& e) {
+                throw BadValue(std::string("--set ") + e.what());
+            }
         }
     } catch (const BadValue& e) {
         return UsageError(e.what());

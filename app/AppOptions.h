@@ -81,8 +81,9 @@ struct AppOptions {
     // of the store (app/CommitLog.h), for the tests that kill the game.
     std::optional<std::filesystem::path> CommitLog;
     // --set KEY=VALUE, in order: settings for this run only, over the settings
-    // file's (window) or the defaults (headless). Checked here against the
-    // defaults; `SetSettings` is those defaults with the overrides applied.
+    // file's (window) or the defaults (headless). Each value is checked here;
+    // `SetSettings` is the defaults with the overrides applied (for a headless
+    // run, its movement keys checked for clashes too).
     std::vector<std::pair<std::string, std::string>> SettingOverrides;
     Velmor::Settings SetSettings;
     bool Json = false;

@@ -154,7 +154,8 @@ GameHost::GameHost(const AppOptions& options)
     Velmor::Settings& settings = _world->GetPlatform().GetSettings();
     settings = _settingsOnFile;
     for (const auto& [key, value] : options.SettingOverrides)
-        Velmor::SettingsFile::Set(settings, key, value);
+        Velmor::SettingsFile::SetValue(settings, key, value);
+    Velmor::SettingsFile::CheckMoveKeys(settings);
     _settingsStarted = settings;
     _settingsWritten = settings;
     // The start-up scene's Init loads this one and nothing else starts the

@@ -60,7 +60,8 @@ public:
     // when the store cannot be opened, Velmor::ContentError when the content
     // folder or any file in it is unusable (content/sounds.json included when
     // there is one), ReplayError when the replay file cannot be played here or
-    // the recording cannot be started (nothing has run then).
+    // the recording cannot be started (nothing has run then), Velmor::SettingsError
+    // when a --set movement key clashes with the settings file's keys.
     explicit GameHost(const AppOptions& options);
     ~GameHost();
     GameHost(const GameHost&) = delete;

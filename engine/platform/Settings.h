@@ -12,9 +12,10 @@ enum class MoveDirection { Up, Down, Left, Right, Count };
 using MoveKeys = std::array<std::array<Key, 2>, static_cast<int>(MoveDirection::Count)>;
 
 // What a player sets, read by gameplay and by the host. The host fills it from
-// the settings file (and --set overrides) before the first frame; code that
-// changes a setting writes here and asks the host to save. Headless runs and
-// tests get these defaults.
+// the settings file (SettingsFile, with --set overrides) before the first
+// frame; code that changes a setting writes here, and a window's host writes
+// the file after the frame it changed in. Headless runs and tests get these
+// defaults (and --set).
 struct Settings {
     // Volumes from 0 to 1; muted silences both without losing them.
     float musicVolume = 0.5f;

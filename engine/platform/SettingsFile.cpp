@@ -164,8 +164,10 @@ const Entry* FindEntry(std::string_view key) {
 
 constexpr const char* kDirectionKeys[] = {"keys.up", "keys.down", "keys.left", "keys.right"};
 
+}  // namespace
+
 // One key moves one way: a key bound to two directions is refused.
-void CheckMoveKeys(const Settings& settings) {
+void SettingsFile::CheckMoveKeys(const Settings& settings) {
     const auto count = static_cast<std::size_t>(MoveDirection::Count);
     for (std::size_t a = 0; a < count; ++a) {
         for (Key key : settings.moveKeys[a]) {
@@ -183,6 +185,8 @@ void CheckMoveKeys(const Settings& settings) {
         }
     }
 }
+
+namespace {
 
 std::string ValueText(const Json& value) {
     if (value.is_string())
@@ -211,14 +215,18 @@ const std::vector<SettingsFile::KeyInfo>& SettingsFile::Keys() {
     return keys;
 }
 
-void SettingsFile::Set(Settings& settings, std::string_view key, std::string_view value) {
+void SettingsFile::SetValue(Settings& settings, std::string_view key, std::string_view value) {
     const Entry* entry = FindEntry(key);
     if (!entry) {
         throw SettingsError("there is no setting " + ShownStoredText(key) +
                             " (bellhop --help lists them)");
     }
+    entry->set(settings, value);
+}
+
+void SettingsFile::Set(Settings& settings, std::string_view key, std::string_view value) {
     Settings changed = settings;
-    entry->set(changed, value);
+    SetValue(changed, key, value);
     CheckMoveKeys(changed);
     settings = changed;
 }

@@ -36,6 +36,11 @@ public:
     // for an unknown key or a value the key does not take (a movement key
     // already bound to another direction included).
     static void Set(Settings& settings, std::string_view key, std::string_view value);
+    // Set without the clash check, for values that go on top of settings not
+    // known yet; CheckMoveKeys checks them once they are.
+    static void SetValue(Settings& settings, std::string_view key, std::string_view value);
+    // Throws SettingsError when one key is bound to two directions.
+    static void CheckMoveKeys(const Settings& settings);
 
     // Binds `key` to `slot` (0 or 1) of `direction`. Returns why it was
     // refused (the key moves another way, or the game keeps it: Escape, F11),

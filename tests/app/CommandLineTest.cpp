@@ -321,6 +321,8 @@ TEST(CommandLine, SetGameSpeedScalesGameTimeForThatRunOnly) {
     const double normal = gameSeconds({});
     EXPECT_NEAR(normal, 1.0, 0.02) << "a headless run leaves the settings file alone";
     EXPECT_NEAR(gameSeconds({"--set", "game.speed=3"}), 3.0 * normal, 0.02);
+    EXPECT_NEAR(gameSeconds({"--set", "keys.up=A", "--set", "keys.left=J"}), normal, 0.02)
+        << "keys that clash only half-way along the command line are taken";
     std::ifstream file(data / "config" / "settings.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), R"({"game.speed": 2})");
 }
