@@ -11,7 +11,7 @@
 #   check_faults_in_run.sh BELLHOP
 set -u
 readonly bellhop=$1
-readonly goal=unlock_zone_3  # the seventh room: well after the faults end
+readonly goal=complete  # the whole game: long after the faults end, even on a loaded machine
 readonly hold_seconds=3      # how long each fault lasts, in wall seconds
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
