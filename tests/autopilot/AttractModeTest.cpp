@@ -7,22 +7,14 @@
 
 #include "tests/app/BellhopProcess.h"
 #include "tests/engine/storage/ScratchFolder.h"
+#include "tests/support/WindowTools.h"
 
 // `bellhop --bot` in a real window under xvfb-run: the autopilot plays on
 // screen, and the player's first key takes the stick from it.
 namespace {
 
+using Bellhop::Testing::MissingWindowTools;
 using Bellhop::Testing::ProcessResult;
-
-bool HaveTools(std::string& why) {
-    for (const char* tool : {"xvfb-run", "xdotool"}) {
-        if (std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0) {
-            why = std::string(tool) + " is missing (scripts/install-deps installs it)";
-            return false;
-        }
-    }
-    return true;
-}
 
 std::vector<std::string> Events(const ScratchFolder& data) {
     std::vector<std::string> names;
@@ -48,8 +40,7 @@ ProcessResult UnderXvfb(const std::string& script, const ScratchFolder& data) {
 // A capture at a fixed frame time shows the autopilot's play: by frame 800
 // it has paid with the ingots and settled the first guest.
 TEST(AttractMode, TheAutopilotPlaysInTheWindowAndInAScreenshot) {
-    std::string why;
-    if (!HaveTools(why))
+    if (const std::string why = MissingWindowTools(); !why.empty())
         GTEST_SKIP() << why;
     ScratchFolder data;
     ProcessResult run = UnderXvfb(
@@ -67,8 +58,7 @@ TEST(AttractMode, TheAutopilotPlaysInTheWindowAndInAScreenshot) {
 // nothing happens after it (the autopilot would have settled the first guest
 // within about eight seconds), and the log says so.
 TEST(AttractMode, AnyKeyHandsTheStickBackToThePlayer) {
-    std::string why;
-    if (!HaveTools(why))
+    if (const std::string why = MissingWindowTools(); !why.empty())
         GTEST_SKIP() << why;
     ScratchFolder data;
     const std::string script = R"(

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/replay/ReplayFixture.h"
+#include "tests/support/WindowTools.h"
 
 namespace Bellhop::Testing {
 namespace {
@@ -35,11 +36,6 @@ constexpr const char* kAttractMode = R"(
 exec "$1" --data-dir "$2" --record "$3" --size 320x240 --bot --frames 400
 )";
 
-bool HasVirtualDisplay() {
-    return std::system(
-               "command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
-}
-
 // Runs `script` (sh, with the game, the data folder and the replay file as $1
 // $2 $3) on a virtual display. False when no window could be opened here.
 bool PlayInAWindow(const char* script, const std::filesystem::path& data,
@@ -59,8 +55,8 @@ bool PlayInAWindow(const char* script, const std::filesystem::path& data,
 // back headless with those times and the recorded keys, the game must end in
 // the very same place.
 TEST(WindowReplay, APlayersWindowSessionReplaysHeadlessToTheSameStoreAndAnalytics) {
-    if (!HasVirtualDisplay())
-        GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps)";
+    if (const std::string why = MissingWindowTools(); !why.empty())
+        GTEST_SKIP() << why;
     ScratchFolder window;
     ScratchFolder headless;
     ScratchFolder files;
@@ -86,8 +82,8 @@ TEST(WindowReplay, APlayersWindowSessionReplaysHeadlessToTheSameStoreAndAnalytic
 }
 
 TEST(WindowReplay, TheAutopilotsAttractModeReplaysHeadlessToTheSameStoreAndAnalytics) {
-    if (!HasVirtualDisplay())
-        GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/install-deps)";
+    if (const std::string why = MissingWindowTools(); !why.empty())
+        GTEST_SKIP() << why;
     ScratchFolder window;
     ScratchFolder headless;
     ScratchFolder files;

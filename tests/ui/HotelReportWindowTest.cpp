@@ -8,6 +8,7 @@
 
 #include "tests/app/BellhopProcess.h"
 #include "tests/engine/storage/ScratchFolder.h"
+#include "tests/support/WindowTools.h"
 
 // The hotel report in a real window under xvfb-run: the player opens it with
 // Tab or the HUD's REPORT button (xdotool), and the capture shows its charts.
@@ -18,16 +19,6 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 // The charts' background, drawn by the report view.
 constexpr int kChartRgb[3] = {20, 24, 34};
-
-bool HaveTools(std::string& why) {
-    for (const char* tool : {"xvfb-run", "xdotool"}) {
-        if (std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0) {
-            why = std::string(tool) + " is missing (scripts/install-deps installs it)";
-            return false;
-        }
-    }
-    return true;
-}
 
 // The share of the capture's pixels that are the charts' background.
 double ChartShare(const std::filesystem::path& png) {
@@ -56,8 +47,7 @@ struct OpenRow {
 class HotelReportWindowTest : public ::testing::TestWithParam<OpenRow> {};
 
 TEST_P(HotelReportWindowTest, OpensOverTheRunningGame) {
-    std::string why;
-    if (!HaveTools(why))
+    if (const std::string why = MissingWindowTools(); !why.empty())
         GTEST_SKIP() << why;
     ScratchFolder folder;
     const std::filesystem::path data = folder / "data";
