@@ -89,17 +89,19 @@ TEST(AwayRun, PaysWhatTheSameHotelEarnsRunHeadlessForTheSameTime) {
     constexpr std::int64_t kAway = 90;
     ScratchFolder away;
     ScratchFolder played;
+    const std::int64_t planted = Now();
     PlantHotel(away.Path(), kAway);
     PlantHotel(played.Path(), std::nullopt);
     const std::int64_t launched = Now();
 
     const ProcessResult relaunch = Launch(away.Path());
+    const std::int64_t relaunchEnded = Now();
     ASSERT_EQ(relaunch.status, 0) << relaunch.err;
     const AwayLine line = ReadAwayLine(relaunch.err);
     ASSERT_TRUE(line.found) << relaunch.err;
-    // The clock may tick between planting and launching.
+    // The clock may tick between planting and the game reading the stamp.
     EXPECT_GE(line.frames, kAway * 60);
-    EXPECT_LE(line.frames, (kAway + 2) * 60);
+    EXPECT_LE(line.frames, (kAway + relaunchEnded - planted + 1) * 60);
     EXPECT_GT(line.money, 0) << "three workers earned nothing in " << kAway << " s";
     EXPECT_GT(line.reception, 0) << relaunch.err;
     EXPECT_EQ(line.reception + line.kitchen + line.restroom, line.money)
@@ -115,9 +117,13 @@ TEST(AwayRun, PaysWhatTheSameHotelEarnsRunHeadlessForTheSameTime) {
     EXPECT_GE(Stored(away.Path(), Quorvel::kLastRunKey), launched)
         << "the relaunch stamps when it ran";
 
+    // Only the seconds since the relaunch ended are away now (the headless run
+    // between takes a while on a loaded machine), not the 90 s again.
+    const std::int64_t sinceRelaunch = Now() - relaunchEnded;
     const ProcessResult again = Launch(away.Path());
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_LE(ReadAwayLine(again.err).frames, 3 * 60) << "the time away is paid once";
+    EXPECT_LE(ReadAwayLine(again.err).frames, (sinceRelaunch + 2) * 60)
+        << "the time away is paid once";
 }
 
 TEST(AwayRun, ARunKilledHalfWayLeavesOnlyTheRestToPay) {
