@@ -63,7 +63,9 @@ TEST_P(HotelReportWindowTest, OpensOverTheRunningGame) {
 pid=$!
 w=$(xdotool search --sync --name Bellhop | head -1)
 xdotool mousemove --window "$w" 320 300
-sleep 1
+# The window shows before the first scene has drawn its HUD; a loaded machine
+# needs a few seconds more (600 frames take far longer in this build).
+sleep 3
 xdotool )") + GetParam().open + R"(
 wait $pid
 )";
