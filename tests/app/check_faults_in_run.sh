@@ -131,7 +131,13 @@ while room > len(line % ''):
 " >>"$data/analytics.jsonl"
   dd if=/dev/zero of="$data/filler" bs=4k 2>/dev/null
   wait_for "message about the full disk" said "Cannot save to the progress store"
-  wait_for "analytics event held" said "analytics: .*cannot write it"
+  # A failed commit can give pages back (the journal shrinks); take them too,
+  # so the next analytics event finds the disk full as well.
+  refill_and_said() {
+    dd if=/dev/zero bs=4k 2>/dev/null >>"$data/filler"
+    said "$1"
+  }
+  wait_for "analytics event held" refill_and_said "analytics: .*cannot write it"
   entries >"$work/full.before"
   sleep "$hold_seconds"
   entries >"$work/full.during"
