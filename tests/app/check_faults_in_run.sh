@@ -130,6 +130,18 @@ while room > len(line % ''):
     sys.stdout.write(line % ('x' * fill)); room -= len(line % ('x' * fill))
 " >>"$data/analytics.jsonl"
   dd if=/dev/zero of="$data/filler" bs=4k 2>/dev/null
+  # The game may have written an event since the padding above; fill what is
+  # left of the analytics file's last page exactly, now that no page is free.
+  python3 - "$data/analytics.jsonl" <<'EOF'
+import os, sys
+line = '{"event":"padding","t":0,"frame":0,"seq":0,"pad":"%s"}\n'
+for _ in range(100):
+    room = -os.path.getsize(sys.argv[1]) % 4096
+    if room < len(line % ''):
+        break
+    with open(sys.argv[1], "a") as f:
+        f.write(line % ('x' * min(room - len(line % ''), 200)))
+EOF
   wait_for "message about the full disk" said "Cannot save to the progress store"
   # A failed commit can give pages back (the journal shrinks); take them too,
   # so the next analytics event finds the disk full as well.
