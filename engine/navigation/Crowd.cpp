@@ -77,6 +77,10 @@ void Place(dtCrowdAgent& agent, dtPolyRef ref, const float* pos) {
     agent.state = DT_CROWDAGENT_STATE_WALKING;
 }
 
+bool IsZero(const float* v) {
+    return std::all_of(v, v + 3, [](float x) { return x == 0.0f && !std::signbit(x); });
+}
+
 Vector3 ToVector(const float* v) {
     return {v[0], v[1], v[2]};
 }
@@ -160,6 +164,7 @@ int Crowd::AddAgent(const Vector3& position, const NavAgentParams& params) {
     _slots[id].params = params;
     _slots[id].destination = ToVector(pos);
     ++_agentCount;
+    _slotsInUse = std::max(_slotsInUse, id + 1);
     return id;
 }
 
@@ -170,6 +175,8 @@ void Crowd::RemoveAgent(int id) {
     _crowd->removeAgent(id);
     _slots[id] = Slot{};
     --_agentCount;
+    while (_slotsInUse > 0 && !_slots[_slotsInUse - 1].used)
+        --_slotsInUse;
 }
 
 void Crowd::SetParams(int id, const NavAgentParams& params) {
@@ -242,22 +249,23 @@ void Crowd::Update(float dt) {
     // avoidance out for it this frame. Most of the crowd stands in queues, so
     // this is most of the sampling, and every agent moves exactly as before.
     _standing.clear();
-    for (int id = 0; id < Capacity(); ++id) {
+    for (int id = 0; id < _slotsInUse; ++id) {
         if (!_slots[id].used)
             continue;
         dtCrowdAgent& agent = *_crowd->getEditableAgent(id);
-        const bool wantsStill = std::all_of(agent.dvel, agent.dvel + 3,
-                                            [](float v) { return v == 0.0f && !std::signbit(v); });
-        if (agent.active && agent.targetState == DT_CROWDAGENT_TARGET_NONE && wantsStill &&
+        if (agent.active && agent.targetState == DT_CROWDAGENT_TARGET_NONE && IsZero(agent.dvel) &&
             (agent.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
             agent.params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
             _standing.push_back(id);
         }
     }
+    ParkStill(dt);
     _crowd->update(dt, nullptr);
+    for (const int id : _parked)
+        _crowd->getEditableAgent(id)->state = DT_CROWDAGENT_STATE_WALKING;
     for (const int id : _standing)
         _crowd->getEditableAgent(id)->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    for (int id = 0; id < Capacity(); ++id) {
+    for (int id = 0; id < _slotsInUse; ++id) {
         Slot& slot = _slots[id];
         if (!slot.moving)
             continue;
@@ -286,6 +294,76 @@ void Crowd::Update(float dt) {
         }
         if (PathAhead(id) <= threshold)
             Arrive(id);
+    }
+}
+
+// A standing agent that nothing can reach during an update leaves it exactly as
+// it came in: its velocity stays zero, so only a push could move it, and its
+// corridor, boundary and neighbours would be found again unchanged. The library
+// then need not walk it (its boundary polygons, neighbours, collisions and a
+// move along the surface, each update), which is most of a queue's cost. Marked
+// as not walking, it stays in the neighbour grid: the others steer and collide
+// around it as before. Reach is bounded conservatively: a walker moves at most
+// its speed after one step of acceleration, and the four collision passes move
+// anyone at most 4 x 0.35 of the deepest overlap (two radii); a standing agent
+// that could be pushed into another passes the reach on, so a queue near a
+// walker is walked whole.
+void Crowd::ParkStill(float dt) {
+    _parked.clear();
+    if (!_settings.parkStill)
+        return;
+    _near.clear();
+    float largestRadius = 0.0f;
+    for (int id = 0; id < _slotsInUse; ++id) {
+        if (!_slots[id].used)
+            continue;
+        const dtCrowdAgent& agent = *_crowd->getAgent(id);
+        if (!agent.active)
+            continue;
+        largestRadius = std::max(largestRadius, agent.params.radius);
+        const bool still = agent.state == DT_CROWDAGENT_STATE_WALKING &&
+                           agent.targetState == DT_CROWDAGENT_TARGET_NONE && IsZero(agent.vel) &&
+                           IsZero(agent.dvel);
+        const float travel =
+            still ? 0.0f : (dtVlen(agent.vel) + agent.params.maxAcceleration * dt) * dt;
+        _near.push_back(
+            {id, still, !still, agent.npos[0], agent.npos[2], agent.params.radius, travel});
+    }
+    constexpr float kMargin = 0.01f;
+    const float pushReach = 4.0f * 0.35f * 2.0f * largestRadius + kMargin;
+    const auto within = [](const Near& a, const Near& b, float reach) {
+        const float r = a.radius + b.radius + reach;
+        const float dx = a.x - b.x;
+        const float dz = a.z - b.z;
+        return dx * dx + dz * dz <= r * r;
+    };
+    // Standing agents that overlap already push each other; from everything
+    // that may move, the reach spreads to whatever it could push.
+    _reaching.clear();
+    for (Near& a : _near) {
+        for (const Near& b : _near) {
+            if (a.reachable || !a.still)
+                break;
+            a.reachable = &a != &b && within(a, b, kMargin);
+        }
+        if (a.reachable)
+            _reaching.push_back(&a);
+    }
+    while (!_reaching.empty()) {
+        const Near& b = *_reaching.back();
+        _reaching.pop_back();
+        for (Near& a : _near) {
+            if (!a.reachable && within(a, b, b.travel + pushReach)) {
+                a.reachable = true;
+                _reaching.push_back(&a);
+            }
+        }
+    }
+    for (const Near& n : _near) {
+        if (n.still && !n.reachable) {
+            _crowd->getEditableAgent(n.id)->state = DT_CROWDAGENT_STATE_INVALID;
+            _parked.push_back(n.id);
+        }
     }
 }
 

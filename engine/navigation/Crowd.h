@@ -33,6 +33,9 @@ public:
         float maxAgentRadius = 0.0f;  // 0: the mesh's agent radius
         // How far from a requested point to look for the walkable surface.
         Vector3 searchHalfExtents{4.0f, 4.0f, 4.0f};
+        // Leave standing agents that nothing can reach out of each update (see
+        // ParkStill): every agent moves exactly as without it. Off to compare.
+        bool parkStill = true;
     };
 
     // The adaptive velocity sampling of each avoidance quality: per agent and
@@ -83,6 +86,8 @@ public:
     NavPathStatus PathStatus(int id) const;
 
     int AgentCount() const { return _agentCount; }
+    // Agents the last Update left out as standing where nothing could reach them.
+    int ParkedCount() const { return static_cast<int>(_parked.size()); }
     int Capacity() const { return static_cast<int>(_slots.size()); }
     // The library crowd, for debug drawing and comparisons with the raw library.
     dtCrowd* Detour() const { return _crowd; }
@@ -102,6 +107,7 @@ private:
         float tailLength = 0.0f;
     };
 
+    void ParkStill(float dt);
     float PathAhead(int id) const;
     void Arrive(int id);
 
@@ -110,7 +116,18 @@ private:
     Settings _settings;
     mutable std::vector<Slot> _slots;
     int _agentCount = 0;
+    int _slotsInUse = 0;         // one past the highest id in use
     std::vector<int> _standing;  // avoidance left out for this update
+    std::vector<int> _parked;    // left out of this update, still seen by the others
+    struct Near {
+        int id;
+        bool still;      // stands with no destination and no velocity
+        bool reachable;  // something may touch it this update
+        float x, z, radius;
+        float travel;  // how far it may walk this update, before any push
+    };
+    std::vector<Near> _near;
+    std::vector<const Near*> _reaching;
 };
 
 }  // namespace Velmor

@@ -32,7 +32,9 @@ class NavMeshSurface;
 class NavigationModule final : public WorldModule {
 public:
     struct Settings {
-        int initialCapacity = 256;  // agents; the crowd grows past it on demand
+        // Agents; the crowd grows past it on demand. The library walks every
+        // slot each update, so a crowd far larger than the scene's costs time.
+        int initialCapacity = 64;
         Vector3 searchHalfExtents{4.0f, 4.0f, 4.0f};
     };
 

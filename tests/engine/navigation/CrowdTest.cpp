@@ -243,6 +243,50 @@ INSTANTIATE_TEST_SUITE_P(
         return EnumNames<AvoidanceQuality>::Get()[static_cast<int>(row.param)].first;
     });
 
+// A queue of standing agents, walkers passing beside it and one walking through
+// it, others arriving and standing: leaving out of an update the standing agents
+// nothing can reach must not change where anyone goes, pushed standers included.
+TEST_F(CrowdTest, StandingAgentsLeftOutOfUpdatesMoveExactlyAsWalkedOnes) {
+    const auto run = [&](bool park, int* parkedMost) {
+        Crowd::Settings settings{32, 0.0f, {4, 4, 4}};
+        settings.parkStill = park;
+        Crowd c(*sMesh, settings);
+        std::vector<int> ids;
+        for (int i = 0; i < 8; ++i)
+            ids.push_back(c.AddAgent({3, 0, 2 + 1.1f * static_cast<float>(i)}));
+        NavAgentParams pushing;
+        pushing.avoidance = AvoidanceQuality::None;
+        const int through = c.AddAgent({0.5f, 0, 6.0f}, pushing);
+        c.SetDestination(through, {6, 0, 6.0f});
+        const int beside = c.AddAgent({5, 0, 1});
+        c.SetDestination(beside, {5, 0, 14});
+        const int comer = c.AddAgent({1, 0, 20});
+        c.SetDestination(comer, {3, 0, 2 + 1.1f * 9});
+        ids.insert(ids.end(), {through, beside, comer});
+        std::vector<Vector3> trace;
+        for (int frame = 0; frame < 900; ++frame) {
+            if (frame == 400)
+                c.SetDestination(through, {0.5f, 0, 3.0f});
+            c.Update(kFrame);
+            *parkedMost = std::max(*parkedMost, c.ParkedCount());
+            for (const int id : ids)
+                trace.push_back(c.Position(id));
+        }
+        float pushed = 0.0f;
+        for (int i = 0; i < 8; ++i) {
+            pushed = std::max(
+                pushed, Distance(c.Position(ids[i]), {3, 0, 2 + 1.1f * static_cast<float>(i)}));
+        }
+        EXPECT_GT(pushed, 0.1f) << "the walker through the queue should have pushed it aside";
+        return trace;
+    };
+    int parked = 0, none = 0;
+    const std::vector<Vector3> walked = run(false, &none);
+    EXPECT_EQ(run(true, &parked), walked);
+    EXPECT_EQ(none, 0);
+    EXPECT_GE(parked, 8) << "a quiet queue should be left out of the update";
+}
+
 TEST_F(CrowdTest, ZeroTimeStepChangesNothing) {
     const int id = crowd->AddAgent({3, 0, 3});
     const Vector3 start = crowd->Position(id);
