@@ -4,6 +4,18 @@
 
 #include <cassert>
 
+// The library times every step, each island of awake bodies and each phase
+// with the wall clock, for a profile we never read: tens of clock reads per
+// step, on a virtual machine's clock a twentieth of a headless run's time. It
+// calls its timer through the dynamic symbol table, so these definitions stand
+// in for its own: a timer that reads no clock and always says 0 ms. Nothing
+// else changes (the profile is all the timer feeds).
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+
 namespace Velmor {
 
 // The library calls back from inside Step (and from destroy/disable calls), when

@@ -222,10 +222,20 @@ void ParticleEmitter::Simulate(float deltaSeconds) {
             Burst();
         }
     }
+    // A burst's particles share a drag: work out what it keeps of the velocity
+    // this frame once per drag, not once per particle.
+    float drag = 0.0f;
+    float kept = 1.0f;
+    bool known = false;
     for (Particle& p : _particles) {
         p.age += deltaSeconds;
         p.velocity.y -= p.gravity * deltaSeconds;
-        p.velocity *= std::pow(std::clamp(p.drag, 0.0f, 1.0f), deltaSeconds);
+        if (!known || p.drag != drag) {
+            drag = p.drag;
+            kept = std::pow(std::clamp(drag, 0.0f, 1.0f), deltaSeconds);
+            known = true;
+        }
+        p.velocity *= kept;
         p.position += p.velocity * deltaSeconds;
         p.size = std::max(p.size + p.growth * deltaSeconds, 0.0f);
         p.angle += p.spin * deltaSeconds;
