@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/platform/InputRecording.h"
 #include "engine/platform/SettingsFile.h"
 #include "services/AnalyticsEvents.h"
 
@@ -29,6 +30,21 @@ std::uint64_t ParseWholeNumber(const std::string& option, const std::string& tex
     if (!digitsOnly || error != std::errc() || stop != end || value < low || value > high) {
         throw BadValue(option + " expects " + meaning + " from " + std::to_string(low) + " to " +
                        std::to_string(high) + ", not \"" + text + "\"");
+    }
+    return value;
+}
+
+// A frame's seconds: a decimal number greater than 0 and at most a replay's
+// longest frame; digits and a point only, no sign, exponent or trailing text.
+float ParseFrameSeconds(const std::string& option, const std::string& text) {
+    const float high = Velmor::InputRecording::kMaxFrameSeconds;
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
+    if (!plain || error != std::errc() || stop != end || !(value > 0.0f) || value > high) {
+        throw BadValue(option + " expects seconds greater than 0 and at most 1, e.g. 0.02, not \"" +
+                       text + "\"");
     }
     return value;
 }
@@ -143,6 +159,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     bool away = false;
     std::string until;
     std::string maxGameSeconds;
+    std::string frameSeconds;
     std::string report;
     std::string record;
     std::string replay;
@@ -157,6 +174,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     app.add_flag("--dev", dev,
                  "Developer shortcuts: Space and Left Shift open hotel parts for free");
     app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
+    app.add_option("--frame-seconds", frameSeconds,
+                   "Headless: game seconds per frame (default 1/60; the time away runs 0.02, "
+                   "one physics step a frame)")
+        ->type_name("S");
     app.add_option("--seed", seed, "Seed for every gameplay roll, so a run repeats")
         ->type_name("N");
     app.add_option("--scene", sceneFile,
@@ -311,6 +332,11 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                 ParseWholeNumber("--max-game-seconds", maxGameSeconds, 1,
                                  AppOptions::kMaxGameSeconds, "a number of game seconds"));
         }
+        if (app.count("--frame-seconds") > 0) {
+            options.FrameSeconds = ParseFrameSeconds("--frame-seconds", frameSeconds);
+            if (!headless)
+                throw BadValue("--frame-seconds goes with --headless");
+        }
         if (app.count("--report") > 0) {
             options.Report = FileToWrite("--report", report, "a JSON file to write", "report.json");
         }
@@ -340,6 +366,9 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                 throw BadValue("--replay plays the recorded input; leave out --bot");
             if (away)
                 throw BadValue("--replay runs the time away its session ran; leave out --away");
+            if (options.FrameSeconds)
+                throw BadValue(
+                    "--replay plays the recorded frame times; leave out --frame-seconds");
             if (options.Seed || options.SceneFile || dev) {
                 throw BadValue(
                     "--replay takes the seed, the scene and --dev from the replay file; leave out "
@@ -383,10 +412,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     options.Away = away;
 
     const bool runOptionsBesidesContent =
-        headless || options.Frames || options.Seed || options.SceneFile || options.Screenshot ||
-        options.Size || options.Stats || options.Bot || options.Until || options.MaxGameSeconds ||
-        options.Report || options.Record || options.Replay || options.CommitLog || options.Away ||
-        !options.SettingOverrides.empty();
+        headless || options.Frames || options.FrameSeconds || options.Seed || options.SceneFile ||
+        options.Screenshot || options.Size || options.Stats || options.Bot || options.Until ||
+        options.MaxGameSeconds || options.Report || options.Record || options.Replay ||
+        options.CommitLog || options.Away || !options.SettingOverrides.empty();
     const bool runOptions = runOptionsBesidesContent || options.ContentDir;
     if (save->parsed()) {
         if (runOptions || printPaths) {

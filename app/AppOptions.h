@@ -28,6 +28,8 @@ struct AppOptions {
     bool Headless = false;
     // Frames to run before stopping; nullopt runs until the goal or the window closes.
     std::optional<std::int64_t> Frames;
+    // Headless: game seconds per frame; nullopt: kHeadlessFrameSeconds.
+    std::optional<float> FrameSeconds;
     std::optional<std::uint32_t> Seed;
     // A scene file to run instead of the build list's start-up scene.
     std::optional<std::filesystem::path> SceneFile;

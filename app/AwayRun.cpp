@@ -34,7 +34,7 @@ std::string Duration(double seconds) {
 }  // namespace
 
 std::int64_t AwayFramesFor(std::int64_t seconds) {
-    return std::llround(static_cast<double>(seconds) / kHeadlessFrameSeconds);
+    return std::llround(static_cast<double>(seconds) / kAwayFrameSeconds);
 }
 
 Velmor::Notice DescribeAway(const AwayEarnings& earnings) {

@@ -9,7 +9,7 @@
 namespace Bellhop {
 
 // The run for the time away a launch makes (see services/AwayPlan.h): how many
-// frames of kHeadlessFrameSeconds, and the wall clock at launch. A recording
+// frames of kAwayFrameSeconds, and the wall clock at launch. A recording
 // keeps it in its header so its replay runs the same frames.
 using AwayFrames = Velmor::InputRecording::Away;
 

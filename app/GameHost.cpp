@@ -236,10 +236,11 @@ std::optional<AwayEarnings> GameHost::RunAway(const std::function<void(double sh
         else
             world->LoadScene(Velmor::SceneManager::kStartupScene);
         checkStarted();
-        constexpr std::int64_t kFramesPerSecond = 60;
+        constexpr auto kFramesPerSecond =
+            static_cast<std::int64_t>(1.0f / kAwayFrameSeconds + 0.5f);
         constexpr std::int64_t kProgressEvery = 10 * kFramesPerSecond;
         for (std::int64_t frame = 1; frame <= away.frames; ++frame) {
-            world->Frame(kHeadlessFrameSeconds);
+            world->Frame(kAwayFrameSeconds);
             // One commit per game second, with "LastRun" moved to the start of
             // the time not yet paid for: a run cut short (a crash, a kill)
             // loses at most that second and pays only the rest next launch.

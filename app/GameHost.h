@@ -86,7 +86,7 @@ public:
     // (from the store and the clock, or from the replay); nullopt for none.
     const std::optional<AwayFrames>& PlannedAway() const { return _away; }
     // Runs the hotel for PlannedAway() in a World of its own over the same
-    // store, as a headless run of as many frames (kHeadlessFrameSeconds) with the
+    // store, as a headless run of as many frames of kAwayFrameSeconds with the
     // same seed would, calling `progress` with the share done now and then,
     // and returns what it earned; nullopt when nothing was planned. Call once,
     // before LoadFirstScene. Throws Velmor::ContentError when its scene cannot start.

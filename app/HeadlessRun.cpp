@@ -66,10 +66,11 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
         const auto start = std::chrono::steady_clock::now();
         std::int64_t frames = 0;
         std::optional<RunGoal::Stop> stop;
+        const float frameSeconds = options.FrameSeconds.value_or(kHeadlessFrameSeconds);
         while (!stop && !host.ReplayFinished()) {
             if (bot)
                 bot->Tick();
-            host.Frame(kHeadlessFrameSeconds);
+            host.Frame(frameSeconds);
             ++frames;
             if (commits)
                 commits->BeforeCommit(frames, host.ProgressUnsaved());

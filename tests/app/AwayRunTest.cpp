@@ -85,6 +85,9 @@ ProcessResult Launch(const std::filesystem::path& data, std::vector<std::string>
     return RunBellhopProcess(args);
 }
 
+// The time away runs one physics step (0.02 s) a frame.
+constexpr std::int64_t kAwayFramesPerSecond = 50;
+
 TEST(AwayRun, PaysWhatTheSameHotelEarnsRunHeadlessForTheSameTime) {
     constexpr std::int64_t kAway = 90;
     ScratchFolder away;
@@ -100,8 +103,8 @@ TEST(AwayRun, PaysWhatTheSameHotelEarnsRunHeadlessForTheSameTime) {
     const AwayLine line = ReadAwayLine(relaunch.err);
     ASSERT_TRUE(line.found) << relaunch.err;
     // The clock may tick between planting and the game reading the stamp.
-    EXPECT_GE(line.frames, kAway * 60);
-    EXPECT_LE(line.frames, (kAway + relaunchEnded - planted + 1) * 60);
+    EXPECT_GE(line.frames, kAway * kAwayFramesPerSecond);
+    EXPECT_LE(line.frames, (kAway + relaunchEnded - planted + 1) * kAwayFramesPerSecond);
     EXPECT_GT(line.money, 0) << "three workers earned nothing in " << kAway << " s";
     EXPECT_GT(line.reception, 0) << relaunch.err;
     EXPECT_EQ(line.reception + line.kitchen + line.restroom, line.money)
@@ -109,7 +112,7 @@ TEST(AwayRun, PaysWhatTheSameHotelEarnsRunHeadlessForTheSameTime) {
 
     const ProcessResult headless =
         RunBellhopProcess({"--headless", "--seed", "5", "--data-dir", played.Path().string(),
-                           "--frames", std::to_string(line.frames)});
+                           "--frames", std::to_string(line.frames), "--frame-seconds", "0.02"});
     ASSERT_EQ(headless.status, 0) << headless.err;
     EXPECT_FALSE(ReadAwayLine(headless.err).found) << "a store never stamped has no time away";
     EXPECT_EQ(Stored(away.Path(), Quorvel::kMoneyKey), Stored(played.Path(), Quorvel::kMoneyKey));
@@ -122,7 +125,7 @@ TEST(AwayRun, PaysWhatTheSameHotelEarnsRunHeadlessForTheSameTime) {
     const std::int64_t sinceRelaunch = Now() - relaunchEnded;
     const ProcessResult again = Launch(away.Path());
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_LE(ReadAwayLine(again.err).frames, (sinceRelaunch + 2) * 60)
+    EXPECT_LE(ReadAwayLine(again.err).frames, (sinceRelaunch + 2) * kAwayFramesPerSecond)
         << "the time away is paid once";
 }
 
@@ -130,10 +133,22 @@ TEST(AwayRun, ARunKilledHalfWayLeavesOnlyTheRestToPay) {
     ScratchFolder data;
     PlantHotel(data.Path(), 3 * 3600);
     const int planted = Stored(data.Path(), Quorvel::kLastRunKey);
-    // Long enough to start the two game hours, far too short to finish them.
-    const ProcessResult killed =
-        RunProcess({"timeout", "-s", "KILL", "8", BELLHOP_BINARY, "--headless", "--away",
-                    "--frames", "1", "--seed", "5", "--data-dir", data.Path().string()});
+    // Killed once the run has paid a few game seconds (the store's stamp moved
+    // past the hour beyond the cap), long before the two game hours end.
+    const char* kKillOncePaid = R"(
+        "$1" --headless --away --frames 1 --seed 5 --data-dir "$2" & game=$!
+        paid=$(($3 + 3600 + 5))
+        for i in $(seq 1200); do
+            stamp=$(sqlite3 -cmd ".timeout 2000" "$2/progress.db" \
+                    "SELECT value FROM entries WHERE key = 'LastRun'" 2>/dev/null)
+            [ -n "$stamp" ] && [ "$stamp" -ge "$paid" ] && break
+            kill -0 $game 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -KILL $game
+        wait $game)";
+    const ProcessResult killed = RunProcess({"sh", "-c", kKillOncePaid, "sh", BELLHOP_BINARY,
+                                             data.Path().string(), std::to_string(planted)});
     ASSERT_NE(killed.status, 0) << "the run finished before the kill: " << killed.err;
     auto store = Velmor::SqliteKeyValueStore::OpenExisting(data / "progress.db");
     const int paidUpTo = store->GetInt(Quorvel::kLastRunKey);
