@@ -34,7 +34,7 @@ struct AwayEarnings {
 // ("Reception", "+1,200"), the time away last.
 Velmor::Notice DescribeAway(const AwayEarnings& earnings);
 
-// One line for the log: "while you were away: 3600 game seconds (216000 frames) in 4.210
+// One line for the log: "while you were away: 3600 game seconds (180000 frames) in 4.210
 // wall seconds, money +2,460 (reception +1,800, kitchen +420, restroom +240)".
 std::string AwayLogLine(const AwayEarnings& earnings);
 
