@@ -24,7 +24,7 @@ void SoundLoop::Place() {
     // Placed every frame: a scene search for the camera each time was a few
     // per cent of a worker-run hotel's whole run.
     Camera* camera = _camera.Get();
-    if (!camera || !camera->Enabled()) {
+    if (!camera || !camera->IsActiveAndEnabled()) {
         camera = Camera::Main(GetScene());
         _camera = camera;
     }

@@ -289,11 +289,11 @@ GameWindow::FrameStats GameWindow::Render(float poseDeltaSeconds) {
     stats.uiBackendMs = _imgui->BeginFrame();
     _layout->Build(scene, screen,
                    static_cast<float>(_world.GetPlatform().GetSettings().uiScalePercent) / 100.0f);
+    const Camera* camera = Camera::Main(scene);
     // The host's frame time (fixed for captures), so a capture fades labels in as play does.
-    _drawer->DrawWorldLabels(scene, Camera::Main(scene), *_layout, screen,
-                             _world.GetTime().UnscaledDeltaTime());
+    _drawer->DrawWorldLabels(scene, camera, *_layout, screen, _world.GetTime().UnscaledDeltaTime());
     if (const WorldHints* hints = _world.GetModule<WorldHints>())
-        _drawer->DrawHints(*hints, Camera::Main(scene), screen);
+        _drawer->DrawHints(*hints, camera, screen);
     _drawer->DrawCanvases(*_layout, _pointer->Held());
     _drawer->DrawStick(_pointer->Stick());
     if (const std::string problem = _world.Store().SaveProblem(); !problem.empty()) {
