@@ -8,6 +8,9 @@ namespace Velmor {
 // waits and tweens freeze), 1 is real speed. Written only by the World's loop.
 class Time {
 public:
+    // Seconds of game time each fixed step (physics) takes.
+    static constexpr float kFixedStepSeconds = 0.02f;
+
     // Seconds of game time this frame took (the fixed step inside FixedUpdate).
     float DeltaTime() const { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
     float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
@@ -29,7 +32,7 @@ private:
     friend class World;
     float _deltaTime = 0.0f;
     float _unscaledDeltaTime = 0.0f;
-    float _fixedDeltaTime = 0.02f;
+    float _fixedDeltaTime = kFixedStepSeconds;
     float _timeScale = 1.0f;
     double _gameTime = 0.0;
     double _unscaledTime = 0.0;
