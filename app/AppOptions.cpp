@@ -34,15 +34,15 @@ std::uint64_t ParseWholeNumber(const std::string& option, const std::string& tex
     return value;
 }
 
-// A frame's seconds: a decimal number greater than 0 and at most a replay's
-// longest frame; digits and a point only, no sign, exponent or trailing text.
+// A frame's seconds: a plain decimal number (the fixed format takes no
+// exponent, sign "+" or trailing text) greater than 0 and at most a replay's
+// longest frame, which also leaves out NaN and infinity.
 float ParseFrameSeconds(const std::string& option, const std::string& text) {
     const float high = Velmor::InputRecording::kMaxFrameSeconds;
     float value = 0.0f;
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
-    if (!plain || error != std::errc() || stop != end || !(value > 0.0f) || value > high) {
+    if (error != std::errc() || stop != end || !(value > 0.0f) || value > high) {
         throw BadValue(option + " expects seconds greater than 0 and at most 1, e.g. 0.02, not \"" +
                        text + "\"");
     }
