@@ -337,14 +337,33 @@ void Crowd::ParkStill(float dt) {
         const float dz = a.z - b.z;
         return dx * dx + dz * dz <= r * r;
     };
+    // Sorted along x, each agent needs looking at only the agents within the
+    // widest reach along x of it, not the whole crowd (the set found is the
+    // same in any order).
+    std::sort(_near.begin(), _near.end(), [](const Near& a, const Near& b) {
+        return a.x < b.x || (a.x == b.x && a.id < b.id);
+    });
+    float farthestTravel = 0.0f;
+    for (const Near& n : _near)
+        farthestTravel = std::max(farthestTravel, n.travel);
+    const float widest = 2.0f * largestRadius + farthestTravel + pushReach;
+    const auto nearAlongX = [&](const Near& b, auto&& visit) {
+        auto a = std::lower_bound(_near.begin(), _near.end(), b.x - widest,
+                                  [](const Near& n, float x) { return n.x < x; });
+        for (; a != _near.end() && a->x <= b.x + widest; ++a) {
+            if (visit(*a))
+                return;
+        }
+    };
     // Standing agents that overlap already push each other; from everything
     // that may move, the reach spreads to whatever it could push.
     _reaching.clear();
     for (Near& a : _near) {
-        for (const Near& b : _near) {
-            if (a.reachable || !a.still)
-                break;
-            a.reachable = &a != &b && within(a, b, kMargin);
+        if (!a.reachable) {
+            nearAlongX(a, [&](const Near& b) {
+                a.reachable = &a != &b && within(a, b, kMargin);
+                return a.reachable;
+            });
         }
         if (a.reachable)
             _reaching.push_back(&a);
@@ -352,12 +371,13 @@ void Crowd::ParkStill(float dt) {
     while (!_reaching.empty()) {
         const Near& b = *_reaching.back();
         _reaching.pop_back();
-        for (Near& a : _near) {
+        nearAlongX(b, [&](Near& a) {
             if (!a.reachable && within(a, b, b.travel + pushReach)) {
                 a.reachable = true;
                 _reaching.push_back(&a);
             }
-        }
+            return false;
+        });
     }
     for (const Near& n : _near) {
         if (n.still && !n.reachable) {
