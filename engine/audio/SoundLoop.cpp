@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Camera.h"
 
 namespace Velmor {
 
@@ -21,15 +20,8 @@ std::string SoundLoop::Validate(const SoundLoop& loop) {
 void SoundLoop::Place() {
     if (!GetWorld().HasPlatform())
         return;
-    // Placed every frame: a scene search for the camera each time was a few
-    // per cent of a worker-run hotel's whole run.
-    Camera* camera = _camera.Get();
-    if (!camera || !camera->IsActiveAndEnabled()) {
-        camera = Camera::Main(GetScene());
-        _camera = camera;
-    }
     GetWorld().GetPlatform().GetAudio().Loop(
-        InstanceId(), Sounds::Placed(camera, _sound, GetTransform().Position()));
+        InstanceId(), Sounds::Placed(GetScene(), _sound, GetTransform().Position()));
     _playing = true;
 }
 

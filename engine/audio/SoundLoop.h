@@ -3,12 +3,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace Velmor {
-
-class Camera;
 
 // A sound that repeats for as long as its object is active (a vacuum
 // cleaner's motor), placed where the object is each frame (Sounds::Placed).
@@ -28,7 +25,6 @@ private:
     void Place();
 
     std::string _sound;
-    Ref<Camera> _camera;
     bool _playing = false;
 };
 

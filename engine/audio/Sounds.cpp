@@ -15,12 +15,8 @@ namespace Velmor::Sounds {
 
 SoundRequest Placed(const Scene& scene, const std::string& name, const Vector3& where,
                     int semitones) {
-    return Placed(Camera::Main(scene), name, where, semitones);
-}
-
-SoundRequest Placed(const Camera* camera, const std::string& name, const Vector3& where,
-                    int semitones) {
     SoundRequest sound{name, semitones, 0.0f, 1.0f};
+    const Camera* camera = Camera::Main(scene);
     if (!camera)
         return sound;
     const Transform& eye = camera->GetTransform();

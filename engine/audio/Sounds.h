@@ -7,7 +7,6 @@
 
 namespace Velmor {
 
-class Camera;
 class Scene;
 class World;
 
@@ -26,10 +25,6 @@ inline constexpr float kSilentDistance = 70.0f;
 
 // The request for `name` heard from `scene`'s main camera.
 SoundRequest Placed(const Scene& scene, const std::string& name, const Vector3& where,
-                    int semitones = 0);
-// The same heard from `camera` (no place without one), for callers that keep
-// the camera rather than search the scene for it every frame.
-SoundRequest Placed(const Camera* camera, const std::string& name, const Vector3& where,
                     int semitones = 0);
 
 // Sounds without a place (the menu's buttons). Both do nothing in a world

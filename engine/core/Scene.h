@@ -68,8 +68,14 @@ public:
     }
     template <class T>
     T* Find(bool includeInactive = false) const {
+        return FindFirst<T>([](const T&) { return true; }, includeInactive);
+    }
+    // The first of FindAll's components for which `accept` holds, without
+    // collecting the rest.
+    template <class T, class F>
+    T* FindFirst(F&& accept, bool includeInactive = false) const {
         for (const Scene* scene : LookupScenes()) {
-            if (T* t = scene->FindOwn<T>(includeInactive))
+            if (T* t = scene->FindOwn<T>(accept, includeInactive))
                 return t;
         }
         return nullptr;
@@ -117,13 +123,16 @@ private:
                 out.push_back(dynamic_cast<T*>(c));
         }
     }
-    template <class T>
-    T* FindOwn(bool includeInactive) const {
+    template <class T, class F>
+    T* FindOwn(F& accept, bool includeInactive) const {
         for (Component* c : _components) {
             if (c->_destroyed || c->_owner->_destroying)
                 continue;
-            if (IsA<T>(*c) && (includeInactive || c->_owner->ActiveInHierarchy()))
-                return dynamic_cast<T*>(c);
+            if (IsA<T>(*c) && (includeInactive || c->_owner->ActiveInHierarchy())) {
+                T* t = dynamic_cast<T*>(c);
+                if (accept(*t))
+                    return t;
+            }
         }
         return nullptr;
     }

@@ -87,11 +87,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world, const Vector2& screenSi
 }
 
 Camera* Camera::Main(const Scene& scene) {
-    for (Camera* camera : scene.FindAll<Camera>()) {
-        if (camera->Enabled())
-            return camera;
-    }
-    return nullptr;
+    return scene.FindFirst<Camera>([](const Camera& camera) { return camera.Enabled(); });
 }
 
 }  // namespace Velmor
